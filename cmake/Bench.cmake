@@ -1,0 +1,8 @@
+# One benchmark program per file under bench/.
+find_package(benchmark REQUIRED)
+file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+foreach(source ${bench_sources})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE vantor_app vantor_game vantor_platform benchmark::benchmark)
+endforeach()

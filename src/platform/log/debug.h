@@ -1,0 +1,99 @@
+// The engine log: information, warning, error and exception lines fanned out to sinks.
+// Sinks are owned by the log; the stderr sink is installed by default. One thread only.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+const char* LogLevelName(LogLevel level);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view message) = 0;
+};
+
+// Writes "level: message" lines to standard error (never standard output).
+class StderrSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view message) override;
+};
+
+// Appends to a file in the data folder; when it passes maxBytes it is renamed to "<name>.1" and restarted.
+class RotatingFileSink final : public LogSink {
+public:
+    RotatingFileSink(std::filesystem::path path, std::size_t maxBytes);
+    ~RotatingFileSink() override;
+    void Write(LogLevel level, std::string_view message) override;
+
+private:
+    void Rotate();
+    std::filesystem::path _path;
+    std::size_t _maxBytes;
+    std::size_t _written = 0;
+    std::FILE* _file = nullptr;
+};
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+};
+
+// Keeps every line in memory; tests read it back.
+class MemorySink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view message) override;
+    const std::vector<LogEntry>& Entries() const { return _entries; }
+    // Number of lines at the level that contain the text.
+    std::size_t Count(LogLevel level, std::string_view contains) const;
+    bool Contains(std::string_view contains) const;
+    void Clear() { _entries.clear(); }
+
+private:
+    std::vector<LogEntry> _entries;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void LogException(const std::exception& e);
+    static void LogException(std::string_view what);
+    static void Write(LogLevel level, std::string_view message);
+
+    // The sink stays registered until RemoveSink; the log holds it by shared ownership.
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    // Turns the default stderr sink on or off (tests and quiet tools turn it off).
+    static void SetStderrEnabled(bool enabled);
+};
+
+// Captures every log line while it lives; the stderr sink is silenced meanwhile.
+class LogCapture {
+public:
+    explicit LogCapture(bool silenceStderr = true);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const MemorySink& Sink() const { return *_sink; }
+    std::size_t Count(LogLevel level, std::string_view contains) const { return _sink->Count(level, contains); }
+    bool Contains(std::string_view contains) const { return _sink->Contains(contains); }
+    const std::vector<LogEntry>& Entries() const { return _sink->Entries(); }
+    void Clear() { _sink->Clear(); }
+
+private:
+    std::shared_ptr<MemorySink> _sink;
+    bool _silenced;
+};
+
+}  // namespace platform
