@@ -54,6 +54,27 @@ NavObstacle NavObstacle::FromYaw(glm::vec3 centre, glm::vec3 halfExtents, float 
     return {centre, halfExtents, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f))};
 }
 
+void NavMeshBuildInput::AddBox(glm::vec3 centre, glm::vec3 halfExtents, glm::quat rotation) {
+    const glm::vec3 half = glm::abs(halfExtents);
+    for (int axis = 0; axis < 3; ++axis) {
+        // (axis, u, v) is a right-handed frame, so this corner order runs counter-clockwise about +axis.
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        constexpr float kOrder[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const float side : {-1.0f, 1.0f}) {
+            const int base = static_cast<int>(vertices.size());
+            for (int i = 0; i < 4; ++i) {
+                glm::vec3 local(0.0f);
+                local[axis] = side;
+                local[u] = kOrder[i][0];
+                local[v] = side > 0 ? kOrder[i][1] : -kOrder[i][1];  // mirrored on the far side
+                vertices.push_back(centre + rotation * (local * half));
+            }
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+}
+
 void NavMeshPath::ClearCorners() {
     _corners.clear();
     status = NavMeshPathStatus::PathInvalid;
@@ -218,7 +239,7 @@ bool NavMeshData::SamplePosition(glm::vec3 sourcePosition, NavMeshHit& hit, floa
     hit.position = position;
     hit.normal = _impl->PolygonNormal(ref);
     hit.distance = distance;
-    hit.mask = 1 << poly->getArea();
+    hit.mask = poly->getArea() < 31 ? 1 << poly->getArea() : 0;
     hit.hit = true;
     return true;
 }

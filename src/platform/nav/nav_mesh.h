@@ -38,6 +38,9 @@ struct NavMeshBuildInput {
     std::vector<glm::vec3> vertices;
     std::vector<int> indices;
     std::vector<NavObstacle> obstacles;
+
+    // Appends the twelve triangles of a solid oriented box (a box collider of the map), wound as above.
+    void AddBox(glm::vec3 centre, glm::vec3 halfExtents, glm::quat rotation = {1.0f, 0.0f, 0.0f, 0.0f});
 };
 
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
@@ -82,6 +85,8 @@ public:
 
     // Complete, partial (goal unreachable: the corners end at the nearest reachable point) or invalid
     // (no polygon near either end, no mesh, bad input: no corners). True for a complete or partial path.
+    // Each end snaps to the nearest polygon within 2·agentRadius (at least 2 m) sideways and
+    // 2·agentHeight (at least 4 m) up or down; the corners lie on the mesh.
     bool CalculatePath(glm::vec3 sourcePosition, glm::vec3 targetPosition, int areaMask,
                        NavMeshPath& path) const;
     // The nearest point on the mesh within maxDistance of sourcePosition.

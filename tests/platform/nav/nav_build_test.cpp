@@ -146,6 +146,41 @@ TEST(NavMeshBuild, MalformedObstacleIsSkippedWithAnError) {
     EXPECT_TRUE(data.SamplePosition({0, 0, 0}, hit, 0.5f, -1));
 }
 
+struct BoxCase {
+    std::string name;
+    glm::quat rotation;
+    bool walkableTop;
+    float topHeight;  // at the centre
+};
+
+// A 20 x 1 x 20 slab turned in several ways: its top stays walkable whatever way up it was built,
+// until it tilts past the slope limit.
+TEST(NavMeshBuild, BoxTopsAreWalkableUpToTheSlopeLimit) {
+    const BoxCase cases[] = {
+        {"level", {1, 0, 0, 0}, true, 1.0f},
+        {"upside down", glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)), true, 1.0f},
+        {"turned 30 degrees", glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)), true, 1.0f},
+        {"tilted 15 degrees", glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0)), true,
+         0.5f + 0.5f / std::cos(glm::radians(15.0f))},
+        {"tilted 45 degrees", glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)), false, 0.0f},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshBuildInput input;
+        input.AddBox({0, 0.5f, 0}, {10, 0.5f, 10}, c.rotation);
+        ASSERT_EQ(input.indices.size(), 36u);
+        NavMeshData data;
+        platform::LogCapture capture;
+        ASSERT_EQ(data.Build(input, {}), c.walkableTop);
+        if (!c.walkableTop) continue;
+        NavMeshHit hit;
+        ASSERT_TRUE(data.SamplePosition({0, c.topHeight + 0.5f, 0}, hit, 1.0f, -1));
+        // Voxels round the surface up by up to a cell height, more on a slope.
+        EXPECT_NEAR(hit.position.y, c.topHeight, 0.35f);
+        EXPECT_NEAR(hit.normal.y, std::abs((c.rotation * glm::vec3(0, 1, 0)).y), 0.01f);
+    }
+}
+
 TEST(NavMeshBuild, RampWithinTheSlopeLimitIsWalkableAndASteepOneIsNot) {
     // Two ramps rising along +z from the arena's north edge, 20 and 40 degrees.
     NavMeshBuildInput input = Arena();
