@@ -1,0 +1,32 @@
+#include "app/launch_options.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vantor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "vantor";
+    return std::filesystem::current_path() / "vantor-data";
+}
+
+std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
+    CLI::App app{"Vantor: a casual car battle-royale game.\n"
+                 "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile"};
+    app.add_flag("--headless", options.headless, "Run without a window, audio or real time, as fast as the CPU allows");
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Seed of the run's randomness, so a run replays exactly");
+    app.add_option("--data-dir", options.dataDir, "Folder of the saved data, logs and analytics files");
+    app.add_option("--resources", options.resources, "Folder of the game's resources");
+    app.add_option("tool", options.tool, "A save-data tool and its arguments");
+    app.allow_extras(false);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    options.seedGiven = app.count("--seed") > 0;
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    return std::nullopt;
+}

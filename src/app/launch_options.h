@@ -1,0 +1,26 @@
+// The command line of the vantor executable: every option, parsed once at launch. Options never
+// depend on their order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;
+    int frames = -1;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path resources;
+    // Save-data tools: "prefs ..." or "profile"; empty for the game itself.
+    std::vector<std::string> tool;
+};
+
+// Parses argv; on --help or a bad option prints to stdout/stderr and returns the exit code.
+std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options);
+
+// $XDG_DATA_HOME/vantor, else ~/.local/share/vantor, else ./vantor-data.
+std::filesystem::path DefaultDataDir();

@@ -1,0 +1,10 @@
+#include "app/game_app.h"
+#include "app/launch_options.h"
+#include "app/tool_commands.h"
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    if (auto exitCode = ParseLaunchOptions(argc, argv, options)) return *exitCode;
+    if (!options.tool.empty()) return RunToolCommand(options);
+    return RunGame(options);
+}

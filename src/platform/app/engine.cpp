@@ -1,0 +1,156 @@
+#include "platform/app/engine.h"
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+#include "platform/log/debug.h"
+#include "platform/object/layers.h"
+#include "platform/object/scene_manager.h"
+#include "platform/random/random.h"
+#include "platform/reflect/json_codec.h"
+#include "platform/reflect/template.h"
+#include "platform/resources/resources.h"
+#include "platform/routine/routine.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/sqlite_store.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxFixedStepsPerFrame = 8;
+Engine* g_current = nullptr;
+
+template <class Visit>
+void ForEachScene(Visit&& visit) {
+    SceneManager::ForEachLoadedScene([&](Scene& scene) { visit(scene); });
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
+    if (g_current) Debug::LogError("A second Engine was created while one is running");
+    g_current = this;
+    ResetStatics();
+    if (!_options.resources.empty()) Resources::SetRoot(_options.resources);
+    if (const nlohmann::json* layers = Resources::LoadJson("settings/layers")) LayerMask::LoadNames(*layers);
+    if (!_options.dataDir.empty()) {
+        _store = SqliteStore::Open(_options.dataDir);
+        constexpr std::size_t kLogFileBytes = 1 << 20;
+        _fileLog = std::make_shared<RotatingFileSink>(_options.dataDir / "vantor.log", kLogFileBytes);
+        Debug::AddSink(_fileLog);
+    }
+    if (!_store) _store = std::make_unique<MemoryStore>();
+    PlayerPrefs::Bind(_store.get());
+    Random::InitState(_options.seed);
+    if (_options.headless) {
+        _manualClock = std::make_shared<ManualClock>();
+        Time::SetClock(_manualClock);
+    } else {
+        Time::SetClock(nullptr);
+    }
+}
+
+Engine::~Engine() {
+    SceneManager::Reset();
+    RoutineScheduler::Reset();
+    PlayerPrefs::Bind(nullptr);
+    Time::SetClock(nullptr);
+    if (_fileLog) Debug::RemoveSink(_fileLog);
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::ResetStatics() {
+    SceneManager::Reset();
+    RoutineScheduler::Reset();
+    Time::Reset();
+    Input::Reset();
+    LayerMask::ResetNames();
+    Template::ClearCache();
+    ClearAssetCache();
+}
+
+void Engine::Frame() {
+    if (_manualClock) {
+        double step = static_cast<double>(Time::fixedDeltaTime());
+        _manualClock->Advance(step);
+        Frame(step);
+    } else {
+        static double last = Time::realtimeSinceStartup();
+        double now = Time::realtimeSinceStartup();
+        Frame(now - last);
+        last = now;
+    }
+}
+
+void Engine::RunFixedSteps() {
+    Time::TimeState& time = Time::State();
+    double step = static_cast<double>(time.fixedDeltaTime);
+    _fixedStepsLastFrame = 0;
+    while (_accumulator + 1e-9 >= step && _fixedStepsLastFrame < kMaxFixedStepsPerFrame) {
+        time.inFixedStep = true;
+        time.fixedTime += step;
+        ForEachScene([&](Scene& scene) { scene.RunFixedUpdate(time.fixedDeltaTime); });
+        time.inFixedStep = false;
+        _accumulator -= step;
+        ++_fixedStepsLastFrame;
+    }
+    // A long stall never replays itself: drop what the step cap could not take.
+    if (_fixedStepsLastFrame == kMaxFixedStepsPerFrame) _accumulator = std::min(_accumulator, step);
+    if (_accumulator < 0) _accumulator = 0;
+}
+
+void Engine::Frame(double unscaledDeltaSeconds) {
+    Time::TimeState& time = Time::State();
+    double unscaled = std::max(0.0, unscaledDeltaSeconds);
+    double clamped = std::min(unscaled, static_cast<double>(time.maximumDeltaTime));
+    double scaled = _paused ? 0.0 : clamped * time.timeScale;
+    ++time.frameCount;
+    time.unscaledDeltaTime = static_cast<float>(unscaled);
+    time.unscaledTime += unscaled;
+    time.deltaTime = static_cast<float>(scaled);
+    time.time += scaled;
+    _accumulator += scaled;
+
+    SceneManager::SetInFrame(true);
+    Input::BeginFrame();
+    ForEachScene([](Scene& scene) { scene.RunEarlyUpdate(); });
+    ForEachScene([](Scene& scene) { scene.RunStarts(); });
+    RunFixedSteps();
+    ForEachScene([](Scene& scene) { scene.RunStarts(); });
+    ForEachScene([](Scene& scene) { scene.RunUpdate(); });
+    RoutineScheduler::ResumeAll();
+    ForEachScene([](Scene& scene) { scene.RunLateUpdate(); });
+    ForEachScene([](Scene& scene) { scene.RunRender(); });
+    ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
+    SceneManager::SetInFrame(false);
+    SceneManager::ProcessPendingLoads();
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Frame();
+        if (done()) return true;
+    }
+    return done();
+}
+
+void Engine::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    _accumulator = 0;
+    ForEachScene([paused](Scene& scene) { scene.SendApplicationPause(paused); });
+    if (paused) _store->Checkpoint();
+}
+
+float Engine::interpolation() const {
+    double step = static_cast<double>(Time::fixedDeltaTime());
+    return static_cast<float>(std::clamp(_accumulator / step, 0.0, 1.0));
+}
+
+}  // namespace platform

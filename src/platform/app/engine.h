@@ -1,0 +1,72 @@
+// Engine: one running game. It owns the store and the clock, binds the engine's static services
+// (time, scenes, routines, input, store, resources, randomness) for its lifetime and runs frames
+// in a fixed order:
+//   input -> early update (UI hit-testing) -> Start -> [FixedUpdate, physics step, trigger and
+//   contact callbacks] x steps -> Start -> Update -> routines -> LateUpdate -> render, OnGUI ->
+//   deferred destroys -> pending scene loads.
+// The fixed-step accumulator runs on scaled time, at most 8 steps a frame; headless frames
+// advance game time and the unscaled clock by exactly one fixed step. One Engine at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/time/time.h"
+
+namespace platform {
+
+class KeyValueStore;
+class LogSink;
+
+struct EngineOptions {
+    // Where the store, logs and analytics files live; empty: an in-memory store and no files.
+    std::filesystem::path dataDir;
+    // The resource root; empty: the default root.
+    std::filesystem::path resources;
+    std::uint64_t seed = 1;
+    // Headless frames use a manual clock advanced by one fixed step per frame.
+    bool headless = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    const EngineOptions& options() const { return _options; }
+    KeyValueStore& store() { return *_store; }
+    // The clock of headless runs (null with a real clock).
+    ManualClock* manualClock() { return _manualClock.get(); }
+
+    // One frame; headless frames last one fixed step of unscaled time.
+    void Frame();
+    void Frame(double unscaledDeltaSeconds);
+    void RunFrames(int count);
+    // Runs frames until the predicate holds (checked after each frame) or maxFrames pass.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    void SetPaused(bool paused);
+    // Fraction of a fixed step left in the accumulator, for render interpolation.
+    float interpolation() const;
+    int fixedStepsLastFrame() const { return _fixedStepsLastFrame; }
+
+private:
+    void ResetStatics();
+    void RunFixedSteps();
+
+    EngineOptions _options;
+    std::unique_ptr<KeyValueStore> _store;
+    std::shared_ptr<LogSink> _fileLog;
+    std::shared_ptr<ManualClock> _manualClock;
+    double _accumulator = 0;
+    int _fixedStepsLastFrame = 0;
+    bool _paused = false;
+};
+
+}  // namespace platform

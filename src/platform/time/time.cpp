@@ -1,0 +1,57 @@
+#include "platform/time/time.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/log/debug.h"
+
+namespace platform {
+
+double SystemClock::Now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Time::TimeState& Time::State() {
+    static TimeState state;
+    return state;
+}
+
+namespace {
+const Clock& ActiveClock() {
+    static SystemClock systemClock;
+    const auto& clock = Time::State().clock;
+    return clock ? *clock : systemClock;
+}
+}  // namespace
+
+double Time::realtimeSinceStartup() { return ActiveClock().Now() - State().clockOrigin; }
+
+void Time::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        Debug::LogError("Time scale must be a finite value >= 0");
+        return;
+    }
+    State().timeScale = scale;
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) {
+        Debug::LogError("Fixed delta time must be a finite value > 0");
+        return;
+    }
+    State().fixedDeltaTime = seconds;
+}
+
+void Time::SetClock(std::shared_ptr<Clock> clock) {
+    State().clock = std::move(clock);
+    State().clockOrigin = ActiveClock().Now();
+}
+
+void Time::Reset() {
+    State() = TimeState{};
+    State().clockOrigin = ActiveClock().Now();
+}
+
+}  // namespace platform
