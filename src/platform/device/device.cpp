@@ -1,0 +1,58 @@
+#include "platform/device/device.h"
+
+#include <SDL.h>
+
+#include "platform/log/debug.h"
+
+namespace platform {
+namespace {
+
+struct DeviceState {
+    std::string identifier = "com.quilbo.vantor";
+    std::string productName = "Vantor";
+    int targetFrameRate = 60;
+    std::string lastOpenedURL;
+    bool headless = true;
+};
+
+DeviceState& State() {
+    static DeviceState state;
+    return state;
+}
+
+bool IsWebLink(std::string_view url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
+}  // namespace
+
+const std::string& Device::identifier() { return State().identifier; }
+const std::string& Device::productName() { return State().productName; }
+
+void Device::SetApplicationInfo(std::string identifier, std::string productName) {
+    State().identifier = std::move(identifier);
+    State().productName = std::move(productName);
+}
+
+int Device::targetFrameRate() { return State().targetFrameRate; }
+void Device::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+
+bool Device::OpenURL(std::string_view url) {
+    if (!IsWebLink(url)) {
+        Debug::LogError("Refusing to open a link that is not http(s): " + std::string(url));
+        return false;
+    }
+    State().lastOpenedURL = std::string(url);
+    if (State().headless) {
+        Debug::Log("Headless: link not opened: " + std::string(url));
+        return true;
+    }
+    if (SDL_OpenURL(State().lastOpenedURL.c_str()) != 0) {
+        Debug::LogError(std::string("Could not open the link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+const std::string& Device::lastOpenedURL() { return State().lastOpenedURL; }
+void Device::SetHeadless(bool headless) { State().headless = headless; }
+
+}  // namespace platform

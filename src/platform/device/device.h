@@ -1,0 +1,27 @@
+// Device and app information, and the few system calls the game makes: the device language,
+// the app's identifier and product name, the target frame rate, and opening a link in the
+// system browser (through SDL's own call, never a shell).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Device {
+public:
+    static const std::string& identifier();
+    static const std::string& productName();
+    static void SetApplicationInfo(std::string identifier, std::string productName);
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // Opens the link with the system's handler; false (and an error) for a link that is not
+    // http(s) or when no handler could take it. Headless runs record the link instead.
+    static bool OpenURL(std::string_view url);
+    static const std::string& lastOpenedURL();
+    static void SetHeadless(bool headless);
+};
+
+}  // namespace platform

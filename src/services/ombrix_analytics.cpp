@@ -1,0 +1,3 @@
+#include "services/ombrix_analytics.h"
+
+void OmbrixAnalytics::SendPlayerCohortToAnalytics() {}
