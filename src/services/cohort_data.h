@@ -15,5 +15,5 @@ struct CohortData {
     int CohortIndex = 0;
     platform::AssetRef<CommonGameConfig> MainPreset;
     platform::AssetRef<SpecificConfigurationProfile> SpecificPreset;
-    platform::AssetRef<LevelsPreset> LevelsPreset;
+    platform::AssetRef<::LevelsPreset> LevelsPreset;
 };
