@@ -1,0 +1,387 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/log/debug.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT, "
+    "CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, int_value, text_value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+// Automatic checkpoints stay on (every 1000 pages): measured here, turning them off raised the
+// median commit by about 40 %, because a growing WAL makes every sync update the file size,
+// while their own stalls stay out of the p99. A WAL left larger than this by a reader blocking
+// checkpoints is cut back when it restarts.
+constexpr int kJournalSizeLimitBytes = 8 << 20;
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL.
+const char* Chars(std::string_view text) {
+    return text.data() ? text.data() : "";
+}
+
+bool IsBadFile(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+struct Failure {
+    std::string reason;
+    bool fileIsBad = false;  // moving the file aside and starting over would help
+};
+
+Failure FailureOf(sqlite3* db, int code) {
+    return {sqlite3_errmsg(db), IsBadFile(code & 0xff)};
+}
+
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* statement) : _statement(statement) {}
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(Statement&& other) noexcept : _statement(std::exchange(other._statement, nullptr)) {}
+    Statement& operator=(Statement&& other) noexcept {
+        std::swap(_statement, other._statement);
+        return *this;
+    }
+    sqlite3_stmt* get() const { return _statement; }
+
+private:
+    sqlite3_stmt* _statement = nullptr;
+};
+
+int Prepare(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement = Statement(raw);
+    return code;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
+}
+
+// Runs a statement to its end; the first column of every row goes to rows.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    Statement statement;
+    int code = Prepare(db, sql, statement);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW)
+        rows.push_back(ColumnText(statement.get(), 0));
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Checked before SQLite sees the file: on opening a non-database SQLite may delete its -wal/-shm.
+std::optional<Failure> CheckHeader(const std::filesystem::path& path) {
+    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string header(kMagic.size(), '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    if (header.empty() || header == kMagic) return std::nullopt;
+    return Failure{"not an SQLite database", true};
+}
+
+std::optional<Failure> CheckIntegrity(sqlite3* db) {
+    std::vector<std::string> rows;
+    int code = Query(db, "PRAGMA integrity_check", rows);
+    if (code != SQLITE_OK) return FailureOf(db, code);
+    if (rows.size() != 1 || rows[0] != "ok") {
+        return Failure{"integrity check: " + (rows.empty() ? std::string("no answer") : rows[0]), true};
+    }
+    return std::nullopt;
+}
+
+bool SameWord(std::string_view left, std::string_view right) {
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(left[i])) !=
+            std::tolower(static_cast<unsigned char>(right[i])))
+            return false;
+    }
+    return true;
+}
+
+// A database with no tables is new; one with tables must hold our prefs table in our shape.
+std::optional<Failure> CheckShape(sqlite3* db) {
+    std::vector<std::string> tables;
+    int code =
+        Query(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", tables);
+    if (code != SQLITE_OK) return FailureOf(db, code);
+    if (tables.empty()) return std::nullopt;
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
+        return Failure{"it has tables but no prefs table (first: " + tables[0] + ")", true};
+    }
+
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull;
+        int primaryKey;
+    };
+    constexpr std::array<Column, 3> expected{
+        {{"key", "TEXT", 1, 1}, {"int_value", "INTEGER", 0, 0}, {"text_value", "TEXT", 0, 0}}};
+    Statement info;
+    if ((code = Prepare(db, "PRAGMA table_info(prefs)", info)) != SQLITE_OK) return FailureOf(db, code);
+    std::size_t index = 0;
+    bool matches = true;
+    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
+        if (index >= expected.size()) {
+            matches = false;
+            break;
+        }
+        const Column& column = expected[index++];
+        matches = matches && SameWord(ColumnText(info.get(), 1), column.name) &&
+                  SameWord(ColumnText(info.get(), 2), column.type) &&
+                  sqlite3_column_int(info.get(), 3) == column.notNull &&
+                  sqlite3_column_int(info.get(), 5) == column.primaryKey;
+    }
+    if (code != SQLITE_ROW && code != SQLITE_DONE) return FailureOf(db, code);
+    if (!matches || index != expected.size()) return Failure{"its prefs table has another shape", true};
+    return std::nullopt;
+}
+
+std::optional<Failure> LoadEntries(sqlite3* db, MemoryStore& cache) {
+    Statement select;
+    int code = Prepare(db, "SELECT key, int_value, text_value FROM prefs", select);
+    if (code != SQLITE_OK) return FailureOf(db, code);
+    sqlite3_stmt* row = select.get();
+    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
+        std::string key = ColumnText(row, 0);
+        if (sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(row, 1);
+            if (value < INT_MIN || value > INT_MAX) {
+                Debug::LogWarning("store: value of '" + key + "' is out of integer range; clamped");
+                value = value < INT_MIN ? INT_MIN : INT_MAX;
+            }
+            cache.SetInt(key, static_cast<int>(value));
+        } else if (sqlite3_column_type(row, 2) != SQLITE_NULL) {
+            cache.SetString(key, ColumnText(row, 2));
+        } else {
+            Debug::LogWarning("store: key '" + key + "' holds neither an integer nor a text; skipped");
+        }
+    }
+    if (code != SQLITE_DONE) return FailureOf(db, code);
+    return std::nullopt;
+}
+
+std::string LocalTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames the database and its -wal/-shm companions to "<name>.corrupt-<time>[-n]". The WAL must
+// go with it: a new database would otherwise replay the old one's journal.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string base = path.string() + ".corrupt-" + LocalTimestamp();
+    std::string target = base;
+    for (int suffix = 2; fs::exists(target, error) || fs::exists(target + "-wal", error); ++suffix) {
+        target = base + "-" + std::to_string(suffix);
+    }
+    for (const char* companion : {"", "-wal", "-shm"}) {
+        fs::path from = path.string() + companion;
+        if (!fs::exists(fs::symlink_status(from, error))) continue;
+        fs::rename(from, target + companion, error);
+        if (error) {
+            reason = "cannot rename '" + from.string() + "': " + error.message();
+            return std::nullopt;
+        }
+    }
+    return fs::path(target);
+}
+
+}  // namespace
+
+// The open database and its prepared writes.
+class SqliteConnection {
+public:
+    sqlite3* db = nullptr;
+    Statement upsert;
+    Statement remove;
+    Statement removeAll;
+
+    ~SqliteConnection() {
+        upsert = Statement();
+        remove = Statement();
+        removeAll = Statement();
+        sqlite3_close(db);
+    }
+
+    // Steps a bound statement; returns the error text, empty when it committed.
+    std::string Run(sqlite3_stmt* statement) const {
+        int code = sqlite3_step(statement);
+        std::string error = code == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db));
+        sqlite3_reset(statement);
+        return error;
+    }
+
+    std::string Write(std::string_view key, const int* number, const std::string_view* text) const {
+        sqlite3_stmt* statement = upsert.get();
+        sqlite3_bind_text64(statement, 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (number) {
+            sqlite3_bind_int(statement, 2, *number);
+            sqlite3_bind_null(statement, 3);
+        } else {
+            sqlite3_bind_null(statement, 2);
+            sqlite3_bind_text64(statement, 3, Chars(*text), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        return Run(statement);
+    }
+};
+
+namespace {
+
+struct Attempt {
+    std::unique_ptr<SqliteConnection> connection;
+    MemoryStore cache;
+    Failure failure;
+};
+
+// Opens, checks and loads the database; on failure the connection is closed again.
+Attempt TryOpen(const std::filesystem::path& path) {
+    Attempt attempt;
+    if (auto failure = CheckHeader(path)) return {nullptr, {}, *failure};
+    auto connection = std::make_unique<SqliteConnection>();
+    int code =
+        sqlite3_open_v2(path.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        attempt.failure = {connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code), false};
+        return attempt;
+    }
+    sqlite3* db = connection->db;
+    sqlite3_busy_timeout(db, 1000);
+    // Until the file passes its checks, closing must not fold its journal into it or delete it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    if (auto failure = CheckIntegrity(db)) return {nullptr, {}, *failure};
+    if (auto failure = CheckShape(db)) return {nullptr, {}, *failure};
+
+    std::vector<std::string> mode;
+    if ((code = Query(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
+        return {nullptr, {}, FailureOf(db, code)};
+    if (mode.empty() || mode[0] != "wal") {
+        Debug::LogWarning("store: '" + path.string() + "' cannot use a WAL journal; using " +
+                          (mode.empty() ? std::string("the default") : mode[0]));
+    }
+    std::vector<std::string> ignored;
+    const std::string setup =
+        "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes) +
+        "; " + kCreateTable;
+    if ((code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return {nullptr, {}, FailureOf(db, code)};
+    }
+    if (auto failure = LoadEntries(db, attempt.cache)) return {nullptr, {}, *failure};
+    if ((code = Prepare(db, kUpsert, connection->upsert)) != SQLITE_OK ||
+        (code = Prepare(db, kDelete, connection->remove)) != SQLITE_OK ||
+        (code = Prepare(db, kDeleteAll, connection->removeAll)) != SQLITE_OK) {
+        return {nullptr, {}, FailureOf(db, code)};
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    attempt.connection = std::move(connection);
+    return attempt;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& dataDir) {
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    if (error) {
+        Debug::LogError("store: cannot create data folder '" + dataDir.string() + "': " + error.message());
+        return nullptr;
+    }
+    const std::filesystem::path path = dataDir / "prefs.db";
+    Attempt attempt = TryOpen(path);
+    if (!attempt.connection && attempt.failure.fileIsBad) {
+        std::string reason;
+        auto aside = MoveAside(path, reason);
+        if (!aside) {
+            Debug::LogError("store: '" + path.string() + "' is unusable (" + attempt.failure.reason +
+                            ") and could not be moved aside: " + reason);
+            return nullptr;
+        }
+        Debug::LogError("store: '" + path.string() + "' is unusable (" + attempt.failure.reason +
+                        "); moved to '" + aside->string() + "' and starting a new store");
+        attempt = TryOpen(path);
+    }
+    if (!attempt.connection) {
+        Debug::LogError("store: cannot open '" + path.string() + "': " + attempt.failure.reason);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStore>(
+        new SqliteStore(path, std::move(attempt.connection), std::move(attempt.cache)));
+}
+
+SqliteStore::SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection,
+                         MemoryStore cache)
+    : _path(std::move(path)), _connection(std::move(connection)), _cache(std::move(cache)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::Report(std::string_view action, std::string_view key, const std::string& error) {
+    if (error.empty()) return;
+    ++_failedWrites;
+    Debug::LogError("store: could not " + std::string(action) + " '" + std::string(key) + "' in '" +
+                    _path.string() + "': " + error + " (kept in memory for this session)");
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) {
+    _cache.SetInt(key, value);
+    Report("save", key, _connection->Write(key, &value, nullptr));
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    _cache.SetString(key, value);
+    Report("save", key, _connection->Write(key, nullptr, &value));
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    _cache.DeleteKey(key);
+    sqlite3_stmt* statement = _connection->remove.get();
+    sqlite3_bind_text64(statement, 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    Report("delete", key, _connection->Run(statement));
+}
+
+void SqliteStore::DeleteAll() {
+    _cache.DeleteAll();
+    Report("delete", "every key", _connection->Run(_connection->removeAll.get()));
+}
+
+// Passive: it never waits for readers, and leaves the WAL file allocated so that later commits
+// overwrite it in place instead of growing it again (a truncated WAL makes the next commits slower).
+void SqliteStore::Checkpoint() {
+    int code =
+        sqlite3_wal_checkpoint_v2(_connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        Debug::LogWarning("store: checkpoint of '" + _path.string() +
+                          "' did not finish: " + sqlite3_errmsg(_connection->db));
+    }
+}
+
+}  // namespace platform

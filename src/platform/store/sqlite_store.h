@@ -1,0 +1,59 @@
+// The durable player store: one SQLite database, prefs.db, in the data folder.
+// Every set or delete is its own committed transaction (WAL journal, synchronous=FULL), so a
+// killed process or a power cut keeps every value whose set returned. Reads come from a cache
+// loaded at open and cost no I/O. A database that is unreadable, fails its integrity check or
+// is not ours is renamed aside with a timestamp (never deleted), logged, and a new one starts.
+// A write that fails is logged with its key; the cache keeps the new value so play goes on.
+// The store owns its connection; one thread only.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+#include "platform/store/key_value_store.h"
+
+namespace platform {
+
+class SqliteConnection;
+
+class SqliteStore final : public KeyValueStore {
+public:
+    // Creates dataDir if missing. Null (with an error logged) when no database can be opened there.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool HasKey(std::string_view key) const override { return _cache.HasKey(key); }
+    int GetInt(std::string_view key, int defaultValue = 0) const override {
+        return _cache.GetInt(key, defaultValue);
+    }
+    std::string GetString(std::string_view key, const std::string& defaultValue = "") const override {
+        return _cache.GetString(key, defaultValue);
+    }
+    std::optional<PrefValue> Get(std::string_view key) const override { return _cache.Get(key); }
+    std::vector<std::pair<std::string, PrefValue>> All() const override { return _cache.All(); }
+
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    void Checkpoint() override;
+
+    const std::filesystem::path& DatabasePath() const { return _path; }
+    // Writes that did not reach the disk since open (each was logged); tools report them as failure.
+    std::size_t FailedWrites() const { return _failedWrites; }
+
+private:
+    SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection, MemoryStore cache);
+    // Logs a failed write (an empty error means it committed).
+    void Report(std::string_view action, std::string_view key, const std::string& error);
+
+    std::filesystem::path _path;
+    std::unique_ptr<SqliteConnection> _connection;
+    MemoryStore _cache;
+    std::size_t _failedWrites = 0;
+};
+
+}  // namespace platform
