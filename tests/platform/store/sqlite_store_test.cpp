@@ -1,14 +1,13 @@
 // The durable store's files: their shape, damaged or foreign files, checkpoints and failing writes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
 
 #include "platform/log/debug.h"
+#include "platform/store/file_size_limit.h"
 #include "platform/store/raw_database.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
@@ -242,26 +241,6 @@ TEST(SqliteStoreTest, CheckpointPutsEveryValueIntoTheMainFile) {
     EXPECT_EQ(alone->GetInt("key49"), 49);
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0u);
 }
-
-// Caps the size any file of this process may grow to, as a full disk would; restored at scope exit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _savedHandler);
-    }
-
-private:
-    rlimit _saved{};
-    void (*_savedHandler)(int) = nullptr;
-};
 
 // The journal write fails at a different byte each time: inside its header, inside the first
 // page, right before the last page ends.

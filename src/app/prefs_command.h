@@ -1,0 +1,23 @@
+// `vantor prefs ...`: inspect and edit the player's saved data from a shell.
+//   prefs dump             every key and value as one JSON object, keys sorted
+//   prefs get KEY          the value alone; exit 1 if the key is missing
+//   prefs set KEY VALUE    the kind comes from the game's key table; exit 2 on a value of the wrong kind
+//   prefs reset            deletes every key
+// Only the asked-for output goes to `out`; errors go to the log (stderr). Returns the exit code.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class PrefKeyType { Int, Text };
+
+// The kind of a key the game itself reads and writes; nothing for a key it does not know.
+std::optional<PrefKeyType> KnownPrefKeyType(std::string_view key);
+
+// `args` are the words after "prefs".
+int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                    std::ostream& out);
