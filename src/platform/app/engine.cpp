@@ -32,7 +32,9 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     g_current = this;
     ResetStatics();
     if (!_options.resources.empty()) Resources::SetRoot(_options.resources);
-    if (const nlohmann::json* layers = Resources::LoadJson("settings/layers")) LayerMask::LoadNames(*layers);
+    if (Resources::Exists("settings/layers.json")) {
+        if (const nlohmann::json* layers = Resources::LoadJson("settings/layers")) LayerMask::LoadNames(*layers);
+    }
     if (!_options.dataDir.empty()) {
         _store = SqliteStore::Open(_options.dataDir);
         constexpr std::size_t kLogFileBytes = 1 << 20;

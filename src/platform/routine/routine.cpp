@@ -78,7 +78,7 @@ void RoutinePromise::unhandled_exception() {
 
 std::suspend_always RoutinePromise::await_transform(WaitForSeconds w) {
     wait = WaitKind::GameTime;
-    until = Time::time() + static_cast<double>(w.seconds);
+    until = Time::timeAsDouble() + static_cast<double>(w.seconds);
     frame = static_cast<std::uint32_t>(Time::frameCount());
     return {};
 }
@@ -180,14 +180,17 @@ void DestroyChain(Handle top) {
     if (top) top.destroy();
 }
 
+// Game time sums float steps; a small tolerance keeps "n steps" waits from slipping a frame.
+constexpr double kTimeTolerance = 1e-5;
+
 bool IsReady(detail::RoutinePromise& promise) {
     auto frame = static_cast<std::uint32_t>(Time::frameCount());
     switch (promise.wait) {
         case detail::WaitKind::None: return true;
         case detail::WaitKind::NextFrame: return frame != promise.frame;
-        case detail::WaitKind::GameTime: return frame != promise.frame && Time::time() >= promise.until;
+        case detail::WaitKind::GameTime: return frame != promise.frame && Time::timeAsDouble() + kTimeTolerance >= promise.until;
         case detail::WaitKind::RealTime:
-            return frame != promise.frame && Time::realtimeSinceStartup() >= promise.until;
+            return frame != promise.frame && Time::realtimeSinceStartup() + kTimeTolerance >= promise.until;
         case detail::WaitKind::Until: return promise.predicate && promise.predicate();
         case detail::WaitKind::While: return !promise.predicate || !promise.predicate();
         case detail::WaitKind::Child: return false;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/registry.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Marker : public Component {};
+class Receiver : public Component {
+public:
+    int hits = 0;
+    void SafeZoneEnter() { ++hits; }
+};
+
+VANTOR_REGISTER_COMPONENT(Receiver) { type.Method("SafeZoneEnter", &Receiver::SafeZoneEnter); }
+
+using HierarchyTest = EngineTest;
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(HierarchyTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
+    GameObject& parent = scene().CreateGameObject("Parent");
+    GameObject& child = scene().CreateGameObject("Child", &parent.transform());
+    child.transform().SetLocalPosition({0, 0, 2});
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(math::Euler(0, 90, 0));
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    child.transform().SetParent(nullptr);
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    EXPECT_EQ(scene().roots().size(), 2u);
+}
+
+TEST_F(HierarchyTest, EulerRoundTripAndAxesFollowYUpZForward) {
+    Vector3 angles = math::EulerAngles(math::Euler(30, 45, 10));
+    ExpectNear(angles, {30, 45, 10});
+    ExpectNear(math::Euler(90, 0, 0) * math::Forward(), {0, -1, 0});
+    ExpectNear(math::Euler(0, 0, 90) * math::Right(), {0, 1, 0});
+}
+
+TEST_F(HierarchyTest, ChangeCountMovesForChildrenWhenTheParentMoves) {
+    GameObject& parent = scene().CreateGameObject("Parent");
+    GameObject& child = scene().CreateGameObject("Child", &parent.transform());
+    auto before = child.transform().changeCount();
+    parent.transform().SetPosition({1, 2, 3});
+    EXPECT_GT(child.transform().changeCount(), before);
+}
+
+TEST_F(HierarchyTest, LookupsSearchSelfThenChildrenAndSkipInactive) {
+    GameObject& root = scene().CreateGameObject("Root");
+    GameObject& a = scene().CreateGameObject("A", &root.transform());
+    GameObject& b = scene().CreateGameObject("B", &a.transform());
+    Marker& marker = b.AddComponent<Marker>();
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &marker);
+    EXPECT_EQ(b.GetComponentInParent<Marker>(), &marker);
+    EXPECT_EQ(root.transform().Find("A/B"), &b.transform());
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &marker);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    b.tag = "Player";
+    a.SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &b);
+}
+
+TEST_F(HierarchyTest, SendMessageReachesOnlyThatObjectsReceivers) {
+    GameObject& first = scene().CreateGameObject("First");
+    GameObject& second = scene().CreateGameObject("Second");
+    auto& one = first.AddComponent<Receiver>();
+    auto& two = second.AddComponent<Receiver>();
+    EXPECT_TRUE(first.SendMessage("SafeZoneEnter"));
+    EXPECT_FALSE(first.SendMessage("Unknown"));
+    EXPECT_EQ(one.hits, 1);
+    EXPECT_EQ(two.hits, 0);
+}
+
+TEST_F(HierarchyTest, DontDestroyOnLoadSurvivesASceneChange) {
+    GameObject& keeper = scene().CreateGameObject("Keeper");
+    GameObject& other = scene().CreateGameObject("Other");
+    Ref<GameObject> keeperRef(&keeper), otherRef(&other);
+    DontDestroyOnLoad(keeper);
+    SceneManager::CreateScene("next");
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(GameObject::Find("Keeper"), &keeper);
+}
+
+}  // namespace
