@@ -28,5 +28,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     }
     options.seedGiven = app.count("--seed") > 0;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.resources.empty() && !std::getenv("VANTOR_RESOURCES") &&
+        std::filesystem::is_directory(VANTOR_SOURCE_RESOURCES))
+        options.resources = VANTOR_SOURCE_RESOURCES;
     return std::nullopt;
 }
