@@ -49,19 +49,23 @@ TEST_F(RoutineTest, WaitsInGameTimeFramesChildrenAndPredicates) {
 TEST_F(RoutineTest, StoppedByDeactivationDestroyAndStopRoutine) {
     struct Ticker : Component {
         int ticks = 0;
+        int* external = nullptr;
         Routine Tick() {
             for (;;) {
                 ++ticks;
+                if (external) ++*external;
                 co_await NextFrame{};
             }
         }
     };
+    int destroyedTicks = 0;
     GameObject& first = scene().CreateGameObject("A");
     GameObject& second = scene().CreateGameObject("B");
     GameObject& third = scene().CreateGameObject("C");
     auto& a = first.AddComponent<Ticker>();
     auto& b = second.AddComponent<Ticker>();
     auto& c = third.AddComponent<Ticker>();
+    b.external = &destroyedTicks;
     a.StartRoutine(a.Tick());
     b.StartRoutine(b.Tick());
     RoutineHandle handle = c.StartRoutine(c.Tick());
@@ -72,7 +76,7 @@ TEST_F(RoutineTest, StoppedByDeactivationDestroyAndStopRoutine) {
     engine.RunFrames(3);
     EXPECT_EQ(a.ticks, 3);
     EXPECT_EQ(c.ticks, 3);
-    EXPECT_LE(b.ticks, 4);
+    EXPECT_EQ(destroyedTicks, 4);  // the frame of the Destroy still runs it
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }
 
