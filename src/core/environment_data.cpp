@@ -1,0 +1,5 @@
+#include "core/environment_data.h"
+
+#include "platform/reflect/registry.h"
+
+VANTOR_REGISTER_COMPONENT(EnvironmentData) {}

@@ -1,0 +1,19 @@
+// SdkLogger: the services layer's diagnostic lines, written through the engine log with an
+// "[Ombrix]" prefix. EnabledLogs (true at process start, set by the boot from the settings)
+// silences every line at once. Main thread only.
+#pragma once
+
+#include <exception>
+#include <string_view>
+
+class SdkLogger {
+public:
+    static bool EnabledLogs;
+
+    // Information line "[Ombrix] <log>".
+    static void Info(std::string_view log);
+    // Warning line "[Ombrix] [ERROR] <log>".
+    static void Warning(std::string_view log);
+    // Warning(log), then the engine's exception line for e.
+    static void Exception(std::string_view log, const std::exception& e);
+};
