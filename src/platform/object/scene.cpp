@@ -183,26 +183,27 @@ void Scene::Dispatch(std::vector<Component*>& list, void (Component::*callback)(
 }
 
 void Scene::RunEarlyUpdate() {
-    for (auto& entry : _systems) entry.system->EarlyUpdate();
+    // By index: a hook may create another system of this scene.
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EarlyUpdate();
 }
 
 void Scene::RunFixedUpdate(float fixedDeltaTime) {
     Dispatch(_fixedUpdates, &Component::FixedUpdate);
-    for (auto& entry : _systems) entry.system->FixedStep(fixedDeltaTime);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(fixedDeltaTime);
 }
 
 void Scene::RunUpdate() {
     Dispatch(_updates, &Component::Update);
-    for (auto& entry : _systems) entry.system->Update();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Update();
 }
 
 void Scene::RunLateUpdate() {
     Dispatch(_lateUpdates, &Component::LateUpdate);
-    for (auto& entry : _systems) entry.system->LateUpdate();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->LateUpdate();
 }
 
 void Scene::RunRender() {
-    for (auto& entry : _systems) entry.system->Render();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Render();
     Dispatch(_guis, &Component::OnGUI);
 }
 
