@@ -15,6 +15,19 @@ struct LaunchOptions {
     bool seedGiven = false;
     std::filesystem::path dataDir;
     std::filesystem::path resources;
+    // A driver plays the player's car and taps through the windows, for --levels levels.
+    bool autoplay = false;
+    int levels = 3;
+    // A designer plays one level template directly.
+    std::string debugLevel;
+    bool checkSettings = false;
+    // Outside-service stand-ins.
+    std::optional<float> adsFill;
+    std::optional<float> adsLatency;
+    std::optional<std::string> remoteCohort;
+    std::optional<float> remoteDelay;
+    std::optional<std::string> language;
+    std::optional<bool> consent;
     // Save-data tools: "prefs ..." or "profile"; empty for the game itself.
     std::vector<std::string> tool;
 };
