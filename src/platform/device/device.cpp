@@ -13,6 +13,8 @@ struct DeviceState {
     int targetFrameRate = 60;
     std::string lastOpenedURL;
     bool headless = true;
+    std::optional<SystemLanguage> localeLanguage;
+    std::optional<SystemLanguage> languageOverride;
 };
 
 DeviceState& State() {
@@ -20,20 +22,55 @@ DeviceState& State() {
     return state;
 }
 
-bool IsWebLink(std::string_view url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+// The first preferred locale the system reports ("de" + "DE"); Unknown when it reports none.
+SystemLanguage ReadLocaleLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return SystemLanguage::Unknown;
+    SystemLanguage language = SystemLanguage::Unknown;
+    if (locales[0].language) {
+        std::string locale = locales[0].language;
+        if (locales[0].country) locale += std::string("_") + locales[0].country;
+        language = SystemLanguageFromLocale(locale);
+    }
+    SDL_free(locales);
+    return language;
+}
+
+bool IsWebLink(std::string_view url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
 
 }  // namespace
 
-const std::string& Device::identifier() { return State().identifier; }
-const std::string& Device::productName() { return State().productName; }
+const std::string& Device::identifier() {
+    return State().identifier;
+}
+const std::string& Device::productName() {
+    return State().productName;
+}
 
 void Device::SetApplicationInfo(std::string identifier, std::string productName) {
     State().identifier = std::move(identifier);
     State().productName = std::move(productName);
 }
 
-int Device::targetFrameRate() { return State().targetFrameRate; }
-void Device::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+SystemLanguage Device::systemLanguage() {
+    DeviceState& state = State();
+    if (state.languageOverride) return *state.languageOverride;
+    if (!state.localeLanguage) state.localeLanguage = ReadLocaleLanguage();
+    return *state.localeLanguage;
+}
+
+void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) {
+    State().languageOverride = language;
+}
+
+int Device::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void Device::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
 
 bool Device::OpenURL(std::string_view url) {
     if (!IsWebLink(url)) {
@@ -52,7 +89,11 @@ bool Device::OpenURL(std::string_view url) {
     return true;
 }
 
-const std::string& Device::lastOpenedURL() { return State().lastOpenedURL; }
-void Device::SetHeadless(bool headless) { State().headless = headless; }
+const std::string& Device::lastOpenedURL() {
+    return State().lastOpenedURL;
+}
+void Device::SetHeadless(bool headless) {
+    State().headless = headless;
+}
 
 }  // namespace platform

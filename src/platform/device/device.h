@@ -1,10 +1,13 @@
-// Device and app information, and the few system calls the game makes: the device language,
-// the app's identifier and product name, the target frame rate, and opening a link in the
-// system browser (through SDL's own call, never a shell).
+// Device and app information, and the few system calls the game makes: the device language
+// (system_language.h), the app's identifier and product name, the target frame rate, and
+// opening a link in the system browser (through SDL's own call, never a shell).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/device/system_language.h"
 
 namespace platform {
 
@@ -13,6 +16,10 @@ public:
     static const std::string& identifier();
     static const std::string& productName();
     static void SetApplicationInfo(std::string identifier, std::string productName);
+
+    // The system locale's language (read once per process), or the override while one is set.
+    static SystemLanguage systemLanguage();
+    static void OverrideSystemLanguage(std::optional<SystemLanguage> language);
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
