@@ -1,0 +1,274 @@
+#include "core/common_game_config.h"
+#include "core/environment_data.h"
+#include "core/game_manager.h"
+#include "core/levels_preset.h"
+#include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/reflect/template.h"
+#include "platform/store/player_prefs.h"
+#include "platform/time/time.h"
+
+using platform::Debug;
+using platform::GameObject;
+using platform::PlayerPrefs;
+
+namespace {
+
+constexpr int kWin = 0;
+constexpr int kLose = 1;
+constexpr int kFullProgress = 100;
+
+// A remainder in [0, divisor) for any sign of the dividend, so every level number has an entry.
+int FloorMod(int dividend, int divisor) {
+    int remainder = dividend % divisor;
+    return remainder < 0 ? remainder + divisor : remainder;
+}
+
+}  // namespace
+
+void GameManager::RaiseState(GameState state) {
+    OnGameStateChanged.Invoke(state);
+}
+
+void GameManager::StartGame() {
+    GameOver = false;
+    StartLevelAnalytics(CurrentLevel);
+    RaiseState(GameState::Start);
+}
+
+void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
+    // A level ends once; only the skip-or-revive confirmation may pass again.
+    if (GameOver && !skipOrRevive) return;
+    const CommonGameConfig& config = ActiveConfig();
+    // A revive continues the same level: no level end is recorded for it.
+    if (skipOrRevive && !failed && config.LoseAdsMechanic == LoseAdsMechanicType::Revive) {
+        RevivePlayer();
+        return;
+    }
+    if (!skipOrRevive) {
+        GameOver = true;
+        // The GUI decides here, before the level number advances, whether the ads chests open.
+        if (Gui) Gui->GameOver(failed);
+    }
+    if (CurrentScore > BestScore) {
+        BestScore = CurrentScore;
+        PlayerPrefs::SetInt(BEST_SCORE, BestScore);
+    }
+    const int time = GetLevelTime();
+    if (failed) {
+        ReportLevelEnd(CurrentLevel, CurrentScore, false, time, _levelProgress, kLose);
+        LevelFail();
+        if (VibrationLink* vibration = Vibration()) vibration->VibrateFailure();
+        // The level number stays: the player retries the same level.
+        CurrentScore = 0;
+        PlayerPrefs::SetInt(CURRENT_SCORE, 0);
+        return;
+    }
+    ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, kWin);
+    LevelDone();
+    if (!skipOrRevive) {
+        CurrentLevel += 1;
+        PlayerPrefs::SetInt(CURRENT_LEVEL, CurrentLevel);
+        // The score carries into the next level.
+        PlayerPrefs::SetInt(CURRENT_SCORE, CurrentScore);
+    } else if (config.LoseAdsMechanic == LoseAdsMechanicType::Skip) {
+        SkipLevel();
+    }
+}
+
+void GameManager::SkipLevel() {
+    GameOver = true;
+    SaveCollectedCoins(false);
+    SaveCollectedKeys();
+    CurrentLevel += 1;
+    PlayerPrefs::SetInt(CURRENT_LEVEL, CurrentLevel);
+    PlayerPrefs::SetInt(CURRENT_SCORE, CurrentScore);
+}
+
+void GameManager::RevivePlayer() {
+    OnPlayerRevived.Invoke();
+}
+
+int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds) {
+    CurrentCoinsCollected = 0;
+    CurrentKeysCollected = 0;
+    int progressionPoints = 0;
+    if (initialization) {
+        progressionPoints = LoadLevel(EntryForLevel(CurrentLevel));
+    } else {
+        if (!skipOrReviveAds) RequestInterstitial();
+        int index = retry ? EntryForLevel(CurrentLevel) : SelectNextLevel();
+        progressionPoints = LoadLevel(index);
+        if (Gui) Gui->ResetScoreController(progressionPoints);
+    }
+    RefreshCurrency();
+    return progressionPoints;
+}
+
+void GameManager::RefreshCurrency() {
+    if (!Gui) return;
+    Gui->UpdateCoins(false);
+    Gui->UpdateKeys();
+}
+
+int GameManager::EntryForLevel(int level) const {
+    int count = LevelsCount();
+    return count > 0 ? FloorMod(level - 1, count) : 0;
+}
+
+int GameManager::SelectNextLevel() {
+    // Level n plays entry (n - 1) mod count: after the last entry the list starts again, unshuffled.
+    int index = EntryForLevel(CurrentLevel);
+    const CommonGameConfig& config = ActiveConfig();
+    if (config.RateAppActive && CurrentLevel == config.RateAppAfterLevel + 1) RateApp();
+    return index;
+}
+
+int GameManager::LoadLevel(int LevelIndex) {
+    Debug::Log("Level index: " + std::to_string(LevelIndex));
+    GameObject* level = CreateLevelObject_Internal(LevelIndex);
+    if (!level) {
+        // Nothing in the list could be built: the loaded level stays.
+        return CurrentLevelController ? CurrentLevelController->GetMaxProgressionPoints() : 0;
+    }
+    if (GameObject* previous = CurrentLevelGO.get()) {
+        previous->SetActive(false);
+        platform::Destroy(previous);
+    }
+    CurrentLevelGO = level;
+    CurrentLevelController.Bind(level->GetComponent<LevelLink>());
+    ResetPlayer();
+    return CurrentLevelController ? CurrentLevelController->GetMaxProgressionPoints() : 0;
+}
+
+GameObject* GameManager::CreateLevelObject(int LevelIndex) {
+    return CreateLevelObject_Internal(LevelIndex);
+}
+
+GameObject* GameManager::CreateLevelObject_Internal(int index) {
+    if (_isDebug && _debugLevel) return platform::Instantiate(_debugLevel);
+    int count = LevelsCount();
+    if (count <= 0) {
+        Debug::LogError("The level list is empty; no level can be loaded");
+        return nullptr;
+    }
+    if (index < 0 || index >= count) {
+        Debug::LogError("Level index " + std::to_string(index) + " is outside the level list of " +
+                        std::to_string(count) + " entries; playing entry 0");
+        index = 0;
+    }
+    // A missing or broken entry is skipped for the next one, so the player always gets a level.
+    for (int attempt = 0; attempt < count; ++attempt) {
+        if (GameObject* level = BuildLevel((index + attempt) % count)) return level;
+    }
+    Debug::LogError("No entry of the level list could be loaded");
+    return nullptr;
+}
+
+GameObject* GameManager::BuildLevel(int index) {
+    const LevelsPreset& preset = ActiveLevelsPreset();
+    std::string name;
+    const platform::Template* source = nullptr;
+    std::shared_ptr<const platform::Template> loaded;
+    if (preset.UseResourcesLoading) {
+        name = preset.Levels[index];
+        loaded = platform::Template::Load(name);
+        source = loaded.get();
+    } else {
+        const platform::TemplateRef& entry = preset.NonResourcesLevels[index];
+        name = entry.path().empty() ? "(unnamed template)" : entry.path();
+        source = entry.get();
+    }
+    if (!source) {
+        Debug::LogError("Level " + std::to_string(index) + " '" + name +
+                        "' is missing or broken; loading the next entry instead");
+        return nullptr;
+    }
+    GameObject* level = platform::Instantiate(source);
+    if (level && !level->GetComponent<LevelLink>()) {
+        Debug::LogError("Level " + std::to_string(index) + " '" + name +
+                        "' has no LevelController on its root; loading the next entry instead");
+        level->SetActive(false);
+        platform::Destroy(level);
+        return nullptr;
+    }
+    return level;
+}
+
+int GameManager::LevelsCount() const {
+    return ActiveLevelsPreset().Count();
+}
+
+int GameManager::GetLevelCount() const {
+    return LevelsCount();
+}
+
+void GameManager::ResetPlayer() {
+    OnGameStateChanged.RemoveAllListeners();
+    if (PlayerLink* player = CurrentPlayerController.get()) player->ResetPlayer();
+    // Calls whichever car is worn when the state changes (a skin may be changed on the main screen).
+    OnGameStateChanged.AddListener([this](GameState state) {
+        if (PlayerLink* current = CurrentPlayerController.get()) current->OnStartGameHandler(state);
+    });
+}
+
+::EnvironmentData* GameManager::InitializeEnvironment(const std::string& environmentPrefab) {
+    if (!ActiveConfig().EnvironmentPrefabsEnabled) return nullptr;
+    if (environmentPrefab == _currentEnvPrefabName) return EnvironmentData.get();
+    std::shared_ptr<const platform::Template> source = platform::Template::Load(environmentPrefab);
+    if (!source) return EnvironmentData.get();
+    if (GameObject* current = _currentEnv.get()) platform::Destroy(current);
+    GameObject* environment = platform::Instantiate(source.get());
+    _currentEnvPrefabName = environmentPrefab;
+    _currentEnv = environment;
+    EnvironmentData = environment ? environment->GetComponent<::EnvironmentData>() : nullptr;
+    return EnvironmentData.get();
+}
+
+void GameManager::AddPlayerTargetToCam() {
+    platform::Component* player = CurrentPlayerController.component();
+    for (const platform::Ref<GameObject>& camera : VirtualCameras) {
+        if (!camera) continue;
+        if (VirtualCameraLink* link = camera->GetComponent<VirtualCameraLink>())
+            link->SetFollow(player ? &player->transform() : nullptr);
+    }
+}
+
+void GameManager::LevelDone() {
+    RaiseState(GameState::Done);
+}
+void GameManager::LevelFail() {
+    RaiseState(GameState::Fail);
+}
+void GameManager::LevelRestart() {
+    RaiseState(GameState::Restart);
+}
+void GameManager::LevelNext() {
+    RaiseState(GameState::Next);
+}
+
+void GameManager::UpdateLevelProgress(int progress) {
+    _levelProgress = progress;
+}
+int GameManager::GetLevelProgress() const {
+    return _levelProgress;
+}
+
+int GameManager::GetLevelTime() const {
+    return static_cast<int>(platform::Time::time() - _startLevelTime);
+}
+
+int GameManager::ScoreForLevel() const {
+    return CurrentScore;
+}
+
+void GameManager::StartLevelAnalytics(int level) {
+    _startLevelTime = platform::Time::time();
+    _levelProgress = 0;
+    ReportLevelStart(level);
+}
+
+void GameManager::EndLevelAnalytics(int level, bool success, int time, int progress, int levelResult) {
+    ReportLevelEnd(level, CurrentScore, success, time, success ? kFullProgress : progress,
+                   success ? kWin : levelResult);
+}

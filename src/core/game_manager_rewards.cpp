@@ -1,0 +1,161 @@
+#include <algorithm>
+
+#include "core/common_game_config.h"
+#include "core/game_manager.h"
+#include "platform/store/player_prefs.h"
+
+using platform::PlayerPrefs;
+
+// ---- after-level extras ----
+
+bool GameManager::CanShowAdsChests() const {
+    const CommonGameConfig& config = ActiveConfig();
+    // Asked while the level just won still has its own number.
+    return config.AdsChestsMechanicEnabled && AdsIsAvailable() && CurrentLevel != 0 &&
+           config.ShowAdsChestsEveryLevels != 0 && CurrentLevel % config.ShowAdsChestsEveryLevels == 0;
+}
+
+void GameManager::AdsChestsWasClosed() {
+    if (Gui) Gui->ShowPrizeMachineOrDone();
+}
+
+bool GameManager::CanShowPrizeMachine() {
+    const CommonGameConfig& config = ActiveConfig();
+    bool keysCurrency = config.GameCurrency == CurrencyTypeEnum::Keys ||
+                        config.GameCurrency == CurrencyTypeEnum::CoinsAndKeys;
+    if (!keysCurrency || KeysCount + CurrentKeysCollected < config.MinimalKeysForShowWindow) return false;
+    // The machine spends banked keys, so the level's keys are banked first.
+    SaveCollectedKeys();
+    return true;
+}
+
+void GameManager::PrizeMachineWasClosed() {
+    if (!Gui) return;
+    Gui->UpdateKeys();
+    Gui->ShowCoinsForced(false, false);
+    Gui->ActionsAfterComplete();
+}
+
+void GameManager::RateApp() {
+    if (Gui) Gui->ShowHideRateApp(true);
+}
+
+bool GameManager::AdsIsAvailable() const {
+    return RewardedAvailable();
+}
+
+// ---- rewarded videos ----
+
+void GameManager::ShowKeysRewarded() {
+    RequestRewarded([this] { OnKeysRewardedSuccess(); });
+}
+
+void GameManager::OnKeysRewardedSuccess() {
+    CurrentKeysCollected = 0;
+    AdsKeysCount = ActiveConfig().MaxKeysCount;
+    SceneLink<PrizeMachineLink> prizeMachine;
+    if (PrizeMachineLink* machine = prizeMachine.Find()) machine->OnRewardedSuccess();
+    ReportRewardedShown(AdsPlacement::keys);
+}
+
+void GameManager::ShowAdsChestsRewarded() {
+    RequestRewarded([this] { OnAdsChestsRewardedSuccess(); });
+}
+
+void GameManager::OnAdsChestsRewardedSuccess() {
+    SceneLink<AdsChestsLink> adsChests;
+    if (AdsChestsLink* chests = adsChests.Find()) chests->OnRewardedSuccess();
+    ReportRewardedShown(AdsPlacement::ads_chests);
+}
+
+// ---- skin shop ----
+
+std::vector<int> GameManager::GetLockedCommonSkins() {
+    std::vector<int> locked;
+    if (SkinsLink* skins = Skins()) {
+        for (int index : skins->GetCommonSkinIndexes()) {
+            if (!IsSkinUnlocked(index)) locked.push_back(index);
+        }
+    }
+    return locked;
+}
+
+int GameManager::GetCurrentSkinCost(bool elite) {
+    if (elite) return EliteSkinCost;
+    const CommonGameConfig& config = ActiveConfig();
+    int owned = GetCountUnlockedCommonSkins();
+    return std::min(config.SkinMaxCost,
+                    config.SkinCost + config.SkinAdditionalCostPerSkinCount * (owned - 1));
+}
+
+bool GameManager::BuySkin(bool elite) {
+    int price = GetCurrentSkinCost(elite);
+    if (CoinsCount < price) {
+        if (Gui) Gui->UpdateCoins(true);
+        return false;
+    }
+    CoinsCount -= price;
+    StoreCoins();
+    if (Gui) Gui->UpdateCoins(false);
+    return true;
+}
+
+bool GameManager::IsColorUnlocked(int skinIndex, int colorNumber) const {
+    if (!IsSkinUnlocked(skinIndex)) return false;
+    SkinState state = GetSkinState(skinIndex);
+    switch (colorNumber) {
+        case 1:
+            return state.FirstColor;
+        case 2:
+            return state.SecondColor;
+        case 3:
+            return state.ThirdColor;
+        default:
+            return false;
+    }
+}
+
+void GameManager::UnlockColor(int skinIndex, int color) {
+    SkinState* state = FindSkinState(skinIndex);
+    if (!state) state = &SkinsStates.emplace_back(skinIndex, SkinState{}).second;
+    if (color == 2) {
+        state->SecondColor = true;
+    } else if (color == 3) {
+        state->ThirdColor = true;
+    } else {
+        state->FirstColor = true;
+    }
+    if (ParticlesLink* particles = Particles()) particles->PlaySkinUnlocked();
+    SaveSkinsDictionary();
+}
+
+// ---- daily rewards ----
+
+bool GameManager::IsDailyRewardAvailable() const {
+    return LastDailyReward + std::chrono::days{1} <= LocalNow();
+}
+
+int GameManager::GetTotalDailyRewards() const {
+    return static_cast<int>(DailyRewards.size());
+}
+
+void GameManager::GetDailyReward(bool multiplied) {
+    if (!IsDailyRewardAvailable() || DailyRewards.empty()) return;
+    const int count = GetTotalDailyRewards();
+    const int entry = ((CurrentDay - 1) % count + count) % count;
+    const DailyRewardEntity& reward = DailyRewards[static_cast<std::size_t>(entry)];
+    // A skin day grants its skin in the first pass through the list, coins afterwards.
+    if (reward.isSkin && entry + 1 >= CurrentDay) {
+        UnlockSkin(reward.Value, false);
+    } else {
+        int coins = reward.isSkin ? reward.AlternativeValue : reward.Value;
+        if (multiplied) coins *= ActiveConfig().CoinsForAdsMultiplier;
+        CoinsCount += coins;
+        if (Gui) Gui->UpdateCoins(false);
+        StoreCoins();
+    }
+    CurrentDay += 1;
+    PlayerPrefs::SetInt(CURRENT_DAY, CurrentDay);
+    LastDailyReward = LocalNow();
+    PlayerPrefs::SetString(LAST_DAILY_REWARD, FormatDateTime(LastDailyReward));
+}
