@@ -1,0 +1,86 @@
+#include "platform/ui/joystick.h"
+
+#include <algorithm>
+
+#include "platform/object/game_object.h"
+#include "platform/reflect/registry.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+VANTOR_REGISTER_ENUM(JoystickAxes, {"Both", 0}, {"HorizontalOnly", 1}, {"VerticalOnly", 2});
+
+VANTOR_REGISTER_COMPONENT(platform::Joystick) {
+    type.Field("axes", &Joystick::axes);
+    type.Field("deadZone", &Joystick::deadZone);
+    type.Field("handleRange", &Joystick::handleRange);
+    type.Field("floating", &Joystick::floating);
+    type.Field("background", &Joystick::background);
+    type.Field("handle", &Joystick::handle);
+}
+
+namespace {
+// A screen-pixel distance in the local units of the node's parent (0 along a collapsed axis).
+Vector2 ScreenToParentUnits(const Transform& node, Vector2 screenDelta) {
+    Vector2 scale = node.parent() ? UiSpaceOf(*node.parent()).scale : Vector2(1, 1);
+    return {scale.x != 0 ? screenDelta.x / scale.x : 0, scale.y != 0 ? screenDelta.y / scale.y : 0};
+}
+}  // namespace
+
+const RectTransform* Joystick::Area() const {
+    if (const RectTransform* ring = background.get()) return ring;
+    return GetComponent<RectTransform>();
+}
+
+void Joystick::OnDisable() {
+    Release();
+}
+
+void Joystick::OnPointerDown(const PointerEventData& data) {
+    const RectTransform* area = Area();
+    if (!area) return;
+    Rect bounds = area->ScreenRect();
+    _radius = std::min(bounds.width, bounds.height) * 0.5f;
+    if (floating) {
+        _centre = data.position;
+        CentreBackgroundOn(data.position);
+    } else {
+        _centre = bounds.center();
+    }
+    Steer(data.position);
+}
+
+void Joystick::OnDrag(const PointerEventData& data) {
+    Steer(data.position);
+}
+
+void Joystick::OnPointerUp(const PointerEventData&) {
+    Release();
+}
+
+void Joystick::CentreBackgroundOn(Vector2 screenPoint) {
+    RectTransform* ring = background.get();
+    if (!ring) return;
+    Vector2 shift = screenPoint - ring->ScreenRect().center();
+    ring->anchoredPosition += ScreenToParentUnits(ring->transform(), shift);
+}
+
+void Joystick::Steer(Vector2 position) {
+    Vector2 offset{0, 0};
+    if (_radius > 0) offset = (position - _centre) / _radius;
+    if (axes == JoystickAxes::HorizontalOnly) offset.y = 0;
+    if (axes == JoystickAxes::VerticalOnly) offset.x = 0;
+    float length = glm::length(offset);
+    if (length > 1) offset /= length;
+    if (length < deadZone) offset = {0, 0};
+    _input = offset;
+    if (RectTransform* knob = handle.get())
+        knob->anchoredPosition = ScreenToParentUnits(knob->transform(), _input * _radius * handleRange);
+}
+
+void Joystick::Release() {
+    _input = {0, 0};
+    if (RectTransform* knob = handle.get()) knob->anchoredPosition = {0, 0};
+}
+
+}  // namespace platform
