@@ -134,7 +134,8 @@ public:
     void StartGame();
     void LevelCompleted(bool failed, bool skipOrRevive);
     void SkipLevel();
-    // A successful revive video: raises OnPlayerRevived; the round puts the car back into play.
+    // A successful revive video: the level is played on (GameOver false) and OnPlayerRevived is
+    // raised, for the round to put the car back into play. No level end is reported.
     void RevivePlayer();
     // Loads the same level (retry, initialization) or the next one; returns its NeededProgression.
     int NextLevel(bool retry, bool initialization, bool skipOrReviveAds);
@@ -267,6 +268,8 @@ private:
     std::shared_ptr<CohortData> _activeCohort;
     int _playerNicknameId = -100;
     int _pendingCoins = 0;
+    // A lost level awaits its one skip-or-revive confirmation.
+    bool _skipOrReviveOpen = false;
     SceneLink<SkinsLink> _skins;
     SceneLink<AudioLink> _audio;
     SceneLink<VibrationLink> _vibration;

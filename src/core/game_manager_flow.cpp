@@ -32,6 +32,7 @@ void GameManager::RaiseState(GameState state) {
 
 void GameManager::StartGame() {
     GameOver = false;
+    _skipOrReviveOpen = false;
     StartLevelAnalytics(CurrentLevel);
     RaiseState(GameState::Start);
 }
@@ -39,6 +40,15 @@ void GameManager::StartGame() {
 void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
     // A level ends once; only the skip-or-revive confirmation may pass again.
     if (GameOver && !skipOrRevive) return;
+    if (skipOrRevive) {
+        // One confirmation per lost level: a repeated video callback or tap must not skip twice.
+        if (!_skipOrReviveOpen) {
+            Debug::LogWarning(
+                "GameManager: a skip-or-revive confirmation without a lost level to confirm is ignored");
+            return;
+        }
+        _skipOrReviveOpen = false;
+    }
     const CommonGameConfig& config = ActiveConfig();
     // A revive continues the same level: no level end is recorded for it.
     if (skipOrRevive && !failed && config.LoseAdsMechanic == LoseAdsMechanicType::Revive) {
@@ -62,6 +72,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
         // The level number stays: the player retries the same level.
         CurrentScore = 0;
         PlayerPrefs::SetInt(CURRENT_SCORE, 0);
+        _skipOrReviveOpen = true;
         return;
     }
     ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, kWin);
@@ -86,10 +97,13 @@ void GameManager::SkipLevel() {
 }
 
 void GameManager::RevivePlayer() {
+    // The same level goes on and may end again.
+    GameOver = false;
     OnPlayerRevived.Invoke();
 }
 
 int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds) {
+    _skipOrReviveOpen = false;
     CurrentCoinsCollected = 0;
     CurrentKeysCollected = 0;
     int progressionPoints = 0;

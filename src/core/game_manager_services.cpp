@@ -1,7 +1,8 @@
-// The game manager's calls into the outside services (analytics, ads manager, purchases).
+// The game manager's calls into the outside services: analytics, the ads manager and the no-ads
+// flag.
+#include "ads/save_helper.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
-#include "platform/store/player_prefs.h"
 
 void GameManager::ReportLevelStart(int) {}
 
@@ -22,9 +23,9 @@ bool GameManager::RewardedAvailable() const {
 void GameManager::NotifyAdsPause(bool) {}
 
 bool GameManager::StoredNoAds() const {
-    return platform::PlayerPrefs::HasKey(NO_ADS) && platform::PlayerPrefs::GetInt(NO_ADS) == 1;
+    return SaveHelper::isNoAdsPurchased();
 }
 
 void GameManager::StoreNoAds() {
-    platform::PlayerPrefs::SetInt(NO_ADS, 1);
+    SaveHelper::SaveNoAds();
 }

@@ -163,6 +163,10 @@ TEST_F(FlowTest, ASkipVideoAfterALossAdvancesOnceAndBanksTheLevel) {
     manager.CurrentKeysCollected = 1;
     manager.LevelCompleted(true, false);
     manager.LevelCompleted(false, true);
+    {
+        LogCapture capture;  // a repeated confirmation skips nothing more
+        manager.LevelCompleted(false, true);
+    }
     EXPECT_TRUE(manager.GameOver);
     EXPECT_EQ(manager.CurrentLevel, 2);
     EXPECT_EQ(PlayerPrefs::GetInt("clevel"), 2);
@@ -183,8 +187,12 @@ TEST_F(FlowTest, AReviveVideoRevivesInsteadOfWinning) {
     manager.LevelCompleted(true, false);
     manager.LevelCompleted(false, true);
     EXPECT_EQ(revived, 1);
+    EXPECT_FALSE(manager.GameOver);
     EXPECT_EQ(manager.CurrentLevel, 1);
     EXPECT_EQ(log.states, (std::vector<GameState>{GameState::Start, GameState::Fail}));
+    // The revived level can still end.
+    manager.LevelCompleted(false, false);
+    EXPECT_EQ(manager.CurrentLevel, 2);
 }
 
 TEST_F(FlowTest, RateWindowOpensWhenMovingOnToTheLevelAfterTheSetting) {
