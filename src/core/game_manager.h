@@ -23,6 +23,7 @@
 #include "core/game_manager_links.h"
 #include "core/game_state.h"
 #include "core/profile_codec.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/event/event.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/routine/routine.h"
@@ -79,8 +80,8 @@ public:
     GameStateEvent OnGameStateChanged;
     // Raised by RevivePlayer: the battle round resumes the player's car.
     platform::Event<> OnPlayerRevived;
-    // Objects carrying a VirtualCameraLink component (scene setting).
-    std::vector<platform::Ref<platform::GameObject>> VirtualCameras;
+    // The scene's virtual cameras; the battle round switches them (scene setting).
+    std::vector<platform::Ref<platform::VirtualCamera>> VirtualCameras;
     // The marker of the loaded environment.
     platform::Ref<::EnvironmentData> EnvironmentData;
     // A designer's level played instead of the list when _isDebug is set (scene setting, --debug-level).

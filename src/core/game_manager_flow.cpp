@@ -241,10 +241,9 @@ void GameManager::ResetPlayer() {
 
 void GameManager::AddPlayerTargetToCam() {
     platform::Component* player = CurrentPlayerController.component();
-    for (const platform::Ref<GameObject>& camera : VirtualCameras) {
-        if (!camera) continue;
-        if (VirtualCameraLink* link = camera->GetComponent<VirtualCameraLink>())
-            link->SetFollow(player ? &player->transform() : nullptr);
+    if (!player) return;
+    for (const platform::Ref<platform::VirtualCamera>& camera : VirtualCameras) {
+        if (camera) camera->Follow = &player->transform();
     }
 }
 

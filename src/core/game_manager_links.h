@@ -151,10 +151,3 @@ public:
     // The game manager's one run-time state listener.
     virtual void OnStartGameHandler(GameState gameState) = 0;
 };
-
-// A virtual camera of the scene (the game manager's VirtualCameras).
-class VirtualCameraLink {
-public:
-    virtual ~VirtualCameraLink() = default;
-    virtual void SetFollow(platform::Transform* target) = 0;
-};

@@ -305,6 +305,19 @@ TEST_F(FlowTest, EnvironmentStaysWhileLevelsNameIt) {
     EXPECT_FALSE(previous);
 }
 
+TEST_F(FlowTest, CamerasFollowTheWornCar) {
+    AddSkins();
+    auto& follow = scene().CreateGameObject("FollowCamera").AddComponent<platform::VirtualCamera>();
+    auto& look = scene().CreateGameObject("LookCamera").AddComponent<platform::VirtualCamera>();
+    GameManager& manager = StartedManager();
+    manager.VirtualCameras = {&follow, nullptr, &look};
+    manager.AddPlayerTargetToCam();
+    platform::Component* car = manager.CurrentPlayerController.component();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(follow.Follow.get(), &car->transform());
+    EXPECT_EQ(look.Follow.get(), &car->transform());
+}
+
 TEST_F(FlowTest, LevelTimeCountsWholeSecondsFromTheStart) {
     GameManager& manager = StartedManager();
     manager.StartGame();
