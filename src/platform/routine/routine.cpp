@@ -48,9 +48,11 @@ private:
     std::array<std::vector<void*>, kClasses> _free;
 };
 
+// Never destroyed: frames may be released during static destruction, and the kept blocks stay
+// reachable for leak checkers.
 FramePool& Pool() {
-    static FramePool pool;
-    return pool;
+    static FramePool* pool = new FramePool;
+    return *pool;
 }
 
 }  // namespace
