@@ -1,0 +1,202 @@
+#include "rewards/skins_controller.h"
+
+#include "core/game_manager.h"
+#include "core/player_controller.h"
+#include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/random/random.h"
+#include "platform/reflect/registry.h"
+#include "platform/reflect/template.h"
+#include "services/sdk_logger.h"
+
+using platform::Debug;
+using platform::GameObject;
+using platform::Transform;
+
+VANTOR_REGISTER_COMPONENT(SkinsController) {
+    type.Field("PlayerRootObj", &SkinsController::PlayerRootObj);
+    type.Field("PreviewRootObj", &SkinsController::PreviewRootObj);
+    type.Field("PreviewCameraObj", &SkinsController::PreviewCameraObj);
+    type.Field("SkinsPreset", &SkinsController::SkinsPreset);
+    type.Method("RemovePreviewObj", &SkinsController::RemovePreviewObj);
+    type.Method("ShowHidePreviewCamera", &SkinsController::ShowHidePreviewCamera);
+    type.Method("PreparePreview", &SkinsController::PreparePreview);
+}
+
+namespace {
+
+std::string WithIndex(std::string_view before, int skinIndex, std::string_view after = {}) {
+    std::string line(before);
+    line += std::to_string(skinIndex);
+    line += after;
+    return line;
+}
+
+}  // namespace
+
+void SkinsController::Start() {
+    FindCustomizeWindow();
+}
+
+void SkinsController::FindCustomizeWindow() {
+    CustomizeWindowLink* window = CustomizeUiController.Find();
+    if (window && SkinsPreset) window->InitializeFromPreset(*SkinsPreset);
+}
+
+const Skin* SkinsController::FindSkin(int skinIndex) const {
+    return SkinsPreset ? SkinsPreset->GetSkinById(skinIndex) : nullptr;
+}
+
+void SkinsController::ReportMissingSkin(int skinIndex) const {
+    SdkLogger::Info(WithIndex("Skin ", skinIndex, " does not exist"));
+}
+
+void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) {
+        ReportMissingSkin(skinIndex);
+        return;
+    }
+    // The car template is checked before the old car goes, so a bad entry leaves the old car worn.
+    const platform::Template* carTemplate = skin->SkinPrefab.get();
+    if (!carTemplate) {
+        SdkLogger::Info(
+            WithIndex("SkinPrefab for ", skinIndex, " skin does not exist. Instantiation failed"));
+        return;
+    }
+    Transform* playerRoot = PlayerRootObj.get();
+    if (!playerRoot) {
+        Debug::LogError("SkinsController has no PlayerRootObj; skin " + std::to_string(skinIndex) +
+                        " not worn");
+        return;
+    }
+    const std::vector<GameObject*> outgoing = ChildObjects(*playerRoot);
+
+    GameObject* car = platform::Instantiate(carTemplate, playerRoot);
+    PlayerController* controller = car ? car->GetComponent<PlayerController>() : nullptr;
+    if (!controller) {
+        SdkLogger::Info(
+            WithIndex("SkinPrefab for ", skinIndex, " skin has no PlayerController. Instantiation failed"));
+        if (car) platform::DestroyImmediate(car);
+        return;
+    }
+    // The suffix keeps an outgoing car apart from the new one until the end of the frame removes it.
+    DestroyAll(outgoing, DELETE_SUFFIX);
+    if (needShowPreview) PreparePreview(skinIndex);
+    if (GameManager* gameManager = GameManager::Instance())
+        gameManager->SwitchCurrentSkin(skinIndex, controller);
+    if (!CustomizeUiController) {
+        SdkLogger::Warning("CustomizeUiController is null. Reinitialize");
+        FindCustomizeWindow();
+    }
+    if (CustomizeWindowLink* window = CustomizeUiController.get()) window->UpdateAllButtons();
+}
+
+const platform::Template* SkinsController::GetPlayerSkinPrefab(bool getSecondarySkin) {
+    GameManager* gameManager = GameManager::Instance();
+    if (!gameManager) {
+        Debug::LogError("GetPlayerSkinPrefab needs the game manager's profile");
+        return nullptr;
+    }
+    int skinIndex = getSecondarySkin ? gameManager->SecondarySkin : gameManager->CurrentSkin;
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) {
+        ReportMissingSkin(skinIndex);
+        return nullptr;
+    }
+    return skin->SkinPrefab.get();
+}
+
+void SkinsController::PreparePreview(int skinIndex) {
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) {
+        ReportMissingSkin(skinIndex);
+        return;
+    }
+    RemovePreviewObj();
+    if (Transform* previewRoot = PreviewRootObj.get()) {
+        if (const platform::Template* preview = skin->SkinPreviewPrefab.get()) {
+            platform::Instantiate(preview, previewRoot);
+        } else {
+            SdkLogger::Info(WithIndex("SkinPreviewPrefab for ", skinIndex, " skin does not exist"));
+        }
+    }
+    if (CustomizeWindowLink* window = CustomizeUiController.get()) window->SetCurrentSelectedSkin(skinIndex);
+}
+
+std::vector<GameObject*> SkinsController::ChildObjects(const Transform& root) {
+    std::vector<GameObject*> children;
+    for (Transform* child : root.children()) {
+        // An object already on its way out (an earlier change in this frame) is left as it is.
+        if (!child->gameObject().IsDestroyQueued()) children.push_back(&child->gameObject());
+    }
+    return children;
+}
+
+void SkinsController::DestroyAll(const std::vector<GameObject*>& objects, std::string_view suffix) {
+    for (GameObject* object : objects) {
+        object->name += suffix;
+        platform::Destroy(object);
+    }
+}
+
+void SkinsController::RemovePreviewObj() {
+    if (Transform* previewRoot = PreviewRootObj.get()) DestroyAll(ChildObjects(*previewRoot), {});
+}
+
+void SkinsController::ShowHidePreviewCamera(bool show) {
+    if (GameObject* camera = PreviewCameraObj.get()) camera->SetActive(show);
+}
+
+GameObject* SkinsController::GetGarageRoot() const {
+    Transform* previewRoot = PreviewRootObj.get();
+    Transform* garage = previewRoot ? previewRoot->parent() : nullptr;
+    return garage ? &garage->gameObject() : nullptr;
+}
+
+std::string SkinsController::GetIconForSkin(int skinIndex) const {
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) {
+        ReportMissingSkin(skinIndex);
+        return {};
+    }
+    return skin->IconUnlocked;
+}
+
+void SkinsController::ChangeColor(int, int, bool) {}
+
+std::vector<Skin> SkinsController::GetSkins(SkinUniqueness uniqueness) const {
+    std::vector<Skin> skins;
+    if (!SkinsPreset) return skins;
+    for (const Skin& skin : SkinsPreset->Skins) {
+        if (skin.Uniqueness == uniqueness) skins.push_back(skin);
+    }
+    return skins;
+}
+
+std::vector<int> SkinsController::GetCommonSkinIndexes() const {
+    std::vector<int> indexes;
+    for (const Skin& skin : GetSkins(SkinUniqueness::Common)) indexes.push_back(skin.Index);
+    return indexes;
+}
+
+std::optional<int> SkinsController::RequestRandomSkinIndexForChest() {
+    CustomizeWindowLink* window = CustomizeUiController.Find();
+    std::optional<int> skinIndex = window ? window->GenerateRandomSkinIndexForChest() : std::nullopt;
+    if (!skinIndex) {
+        SdkLogger::Info("Skin for reward non available");
+        return std::nullopt;
+    }
+    SdkLogger::Info(WithIndex("Skin for reward is available. Use id ", *skinIndex));
+    return skinIndex;
+}
+
+int SkinsController::GetRandomSkinForAccumulation() const {
+    const GameManager* gameManager = GameManager::Instance();
+    std::vector<int> locked;
+    for (const Skin& skin : GetSkins(SkinUniqueness::Accumulation)) {
+        if (!gameManager || !gameManager->IsSkinUnlocked(skin.Index)) locked.push_back(skin.Index);
+    }
+    if (locked.empty()) return -1;
+    return locked[platform::Random::Range(0, static_cast<int>(locked.size()))];
+}

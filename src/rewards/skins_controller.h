@@ -1,0 +1,84 @@
+// SkinsController: the scene singleton that puts a skin on the player (it replaces the car object
+// under PlayerRootObj), builds and clears the garage preview, answers catalogue queries and draws
+// random locked skins for the prize machine and the accumulation bar.
+//
+// Which skins are owned and worn is the player profile's (GameManager); this controller holds no
+// state beside its scene references. The worn car is whatever child PlayerRootObj has; the preview
+// is whatever child PreviewRootObj has. Faults (an index missing from the catalogue, an entry
+// without a usable car template) are logged and change nothing: the previous car stays worn.
+// Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/game_manager_links.h"
+#include "platform/object/object.h"
+#include "platform/reflect/template_ref.h"
+#include "rewards/customize_window_link.h"
+#include "rewards/skin.h"
+#include "rewards/skins_configuration_preset.h"
+#include "services/generic_mb_singletone.h"
+
+namespace platform {
+class GameObject;
+class Template;
+class Transform;
+}  // namespace platform
+class PlayerController;
+
+class SkinsController : public GenericMBSingletone<SkinsController>, public SkinsLink {
+public:
+    // Suffix given to an outgoing car until the end of the frame removes it.
+    static constexpr const char* DELETE_SUFFIX = "_DELETE";
+
+    // Parent of the worn car (scene setting).
+    platform::Ref<platform::Transform> PlayerRootObj;
+    // Parent of the garage preview model; its parent object is the garage root (scene setting).
+    platform::Ref<platform::Transform> PreviewRootObj;
+    // The camera that renders the preview, shown while the customise window is open (scene setting).
+    platform::Ref<platform::GameObject> PreviewCameraObj;
+    // The catalogue.
+    platform::AssetRef<SkinsConfigurationPreset> SkinsPreset;
+    // The customise window, found in the scene before the first frame and again when missing.
+    SceneLink<CustomizeWindowLink> CustomizeUiController;
+
+    void Start() override;
+
+    // Wears a skin: the old car is removed at the end of the frame, a copy of the skin's car takes
+    // its place and the profile records it. needShowPreview also rebuilds the garage preview.
+    void ChangeSkin(int skinIndex, bool needShowPreview) override;
+    // The car template of the secondary (true) or worn skin, or null (logged) when the index is
+    // not in the catalogue or its entry has no usable car template.
+    const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin);
+    void PreparePreview(int skinIndex);
+    void RemovePreviewObj();
+    void ShowHidePreviewCamera(bool show);
+    // The parent object of PreviewRootObj (null without a preview root).
+    platform::GameObject* GetGarageRoot() const;
+    // IconUnlocked of the skin; empty (logged) for an index not in the catalogue.
+    std::string GetIconForSkin(int skinIndex) const;
+    // Applies a colour to the worn car and the preview; colours change nothing on the models yet.
+    void ChangeColor(int skinIndex, int color, bool needChangePreview);
+    // Every catalogue skin of that class, in catalogue order.
+    std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
+    std::vector<int> GetCommonSkinIndexes() const override;
+    // A random not-owned PrizeMachine skin that has a button in the customise window, or none.
+    std::optional<int> RequestRandomSkinIndexForChest();
+    // A random not-owned Accumulation skin, or -1 when none is left.
+    int GetRandomSkinForAccumulation() const;
+
+    // The catalogue entry with that index, or null.
+    const Skin* FindSkin(int skinIndex) const;
+
+private:
+    void FindCustomizeWindow();
+    void ReportMissingSkin(int skinIndex) const;
+    // The objects of root's children not yet scheduled for removal, as a list that later changes
+    // of the hierarchy do not disturb.
+    static std::vector<platform::GameObject*> ChildObjects(const platform::Transform& root);
+    // Appends the suffix to each name and schedules each object for removal.
+    static void DestroyAll(const std::vector<platform::GameObject*>& objects, std::string_view suffix);
+};
