@@ -56,7 +56,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(key
 
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto at = std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey);
-    return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+    auto inserted = _keys.insert(at, key);
+    return static_cast<int>(inserted - _keys.begin());
 }
 
 float AnimationCurve::Evaluate(float time) const {

@@ -171,6 +171,7 @@ void StateBinding::Bind(const AnimatorState& state, Transform& root, std::string
     for (const AnimationTrack& track : state.tracks) {
         TrackBinding& binding = _tracks.emplace_back();
         binding.track = &track;
+        if (track.keys.empty() && track.curve.empty()) continue;  // reported by Prepare
         Transform* node = track.path.empty() ? &root : root.Find(track.path);
         if (!node) {
             Warn(owner, state, track, "which does not exist");
