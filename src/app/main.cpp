@@ -5,6 +5,6 @@
 int main(int argc, char** argv) {
     LaunchOptions options;
     if (auto exitCode = ParseLaunchOptions(argc, argv, options)) return *exitCode;
-    if (!options.tool.empty()) return RunToolCommand(options);
+    if (!options.tool.empty() || options.checkSettings) return RunToolCommand(options);
     return RunGame(options);
 }

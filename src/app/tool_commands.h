@@ -1,4 +1,4 @@
-// The save-data tools of the vantor executable: "prefs ..." and "profile".
+// The tools of the vantor executable: "prefs ...", "profile" and --check-settings.
 #pragma once
 
 #include "app/launch_options.h"
