@@ -1,0 +1,225 @@
+// Wearing skins: the start-up car, replacing the car (also twice in one frame), bad catalogue
+// entries that must leave the worn car in place, the garage preview and the catalogue queries.
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/player_controller.h"
+#include "platform/log/debug.h"
+#include "platform/reflect/template.h"
+#include "platform/store/player_prefs.h"
+#include "rewards/skins_configuration_preset.h"
+#include "rewards/skins_fixture.h"
+
+using platform::GameObject;
+using platform::LogCapture;
+using platform::LogLevel;
+using platform::PlayerPrefs;
+using platform::Ref;
+
+namespace {
+
+PlayerController* ControllerOf(GameObject* car) {
+    return car ? car->GetComponent<PlayerController>() : nullptr;
+}
+
+Skin CommonSkin(int index, platform::TemplateRef car) {
+    Skin skin;
+    skin.Index = index;
+    skin.SkinPrefab = std::move(car);
+    return skin;
+}
+
+}  // namespace
+
+TEST_F(SkinsTest, StartUpWearsTheFirstLaunchSkin) {
+    StartScene();
+    ASSERT_EQ(CarNames(), std::vector<std::string>{"Car_10"});
+    EXPECT_EQ(manager().CurrentSkin, 10);
+    EXPECT_EQ(manager().CurrentPlayerController.get(), ControllerOf(WornCar()));
+    // The level load re-armed the car: one run-time listener on the state event.
+    EXPECT_EQ(manager().OnGameStateChanged.ListenerCount(), 1u);
+}
+
+TEST_F(SkinsTest, StartUpWearsAStoredSkin) {
+    PlayerPrefs::SetInt(GameManager::CURRENT_SKIN, 23);
+    StartScene();
+    EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_23"});
+    EXPECT_EQ(manager().CurrentPlayerController.get(), ControllerOf(WornCar()));
+}
+
+TEST_F(SkinsTest, TwoChangesInOneFrameLeaveOnlyTheLastCar) {
+    StartScene();
+    std::vector<std::string> namesInFrame;
+    RunInFrame([&] {
+        skins().ChangeSkin(12, false);
+        skins().ChangeSkin(13, false);
+        namesInFrame = CarNames();
+    });
+    // Until the frame ends the outgoing cars are still there, kept apart by their suffix.
+    EXPECT_EQ(namesInFrame, (std::vector<std::string>{"Car_10_DELETE", "Car_12_DELETE", "Car_13"}));
+    ASSERT_EQ(CarNames(), std::vector<std::string>{"Car_13"});
+    EXPECT_EQ(manager().CurrentSkin, 13);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameManager::CURRENT_SKIN), 13);
+    EXPECT_EQ(manager().CurrentPlayerController.get(), ControllerOf(WornCar()));
+}
+
+TEST_F(SkinsTest, WearingTheWornSkinAgainPlacesAFreshCopy) {
+    StartScene();
+    Ref<GameObject> first = WornCar();
+    PlayerPrefs::DeleteKey(GameManager::CURRENT_SKIN);
+    RunInFrame([&] { skins().ChangeSkin(10, false); });
+    EXPECT_FALSE(first);
+    ASSERT_EQ(CarNames(), std::vector<std::string>{"Car_10"});
+    EXPECT_EQ(PlayerPrefs::GetInt(GameManager::CURRENT_SKIN, -1), 10);
+}
+
+TEST_F(SkinsTest, BadEntriesLogAndKeepTheWornCar) {
+    // The shipped catalogue plus entries that cannot be worn.
+    auto preset = std::make_shared<SkinsConfigurationPreset>(*skins().SkinsPreset);
+    nlohmann::json noController = {{"name", "Bare"}};
+    preset->Skins.push_back(CommonSkin(77, {}));
+    preset->Skins.push_back(CommonSkin(78, platform::TemplateRef("prefabs/cars/no_such_car")));
+    preset->Skins.push_back(CommonSkin(
+        79, platform::TemplateRef(std::make_shared<const platform::Template>("tests/bare", noController))));
+    skins().SkinsPreset = platform::AssetRef<SkinsConfigurationPreset>(preset);
+    StartScene();
+
+    struct Case {
+        int index;
+        const char* line;
+    };
+    const Case cases[] = {
+        {99, "[Ombrix] Skin 99 does not exist"},
+        {77, "[Ombrix] SkinPrefab for 77 skin does not exist. Instantiation failed"},
+        {78, "[Ombrix] SkinPrefab for 78 skin does not exist. Instantiation failed"},
+        {79, "[Ombrix] SkinPrefab for 79 skin has no PlayerController. Instantiation failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        Ref<GameObject> worn = WornCar();
+        PlayerLink* controller = manager().CurrentPlayerController.get();
+        LogCapture capture;
+        RunInFrame([&] { skins().ChangeSkin(c.index, true); });
+        EXPECT_EQ(capture.Count(LogLevel::Info, c.line), 1u);
+        EXPECT_TRUE(worn);
+        EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_10"});
+        EXPECT_EQ(manager().CurrentSkin, 10);
+        EXPECT_EQ(manager().CurrentPlayerController.get(), controller);
+        EXPECT_EQ(PlayerPrefs::GetInt(GameManager::CURRENT_SKIN, -1), 10);
+        EXPECT_TRUE(PreviewNames().empty());
+    }
+}
+
+TEST_F(SkinsTest, PreviewShowsOneModelOfTheChosenSkin) {
+    RecordingCustomizeWindow& window =
+        scene().CreateGameObject("Customize").AddComponent<RecordingCustomizeWindow>();
+    StartScene();
+    RunInFrame([&] { skins().PreparePreview(12); });
+    EXPECT_EQ(PreviewNames(), std::vector<std::string>{"Car_12_Preview"});
+    EXPECT_EQ(window.selectedSkin, 12);
+
+    RunInFrame([&] { skins().ChangeSkin(40, true); });
+    EXPECT_EQ(PreviewNames(), std::vector<std::string>{"Car_40_Preview"});
+    EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_40"});
+    EXPECT_EQ(window.selectedSkin, 40);
+
+    LogCapture capture;
+    RunInFrame([&] { skins().PreparePreview(99); });
+    EXPECT_EQ(capture.Count(LogLevel::Info, "Skin 99 does not exist"), 1u);
+    EXPECT_EQ(PreviewNames(), std::vector<std::string>{"Car_40_Preview"});
+
+    RunInFrame([&] { skins().RemovePreviewObj(); });
+    EXPECT_TRUE(PreviewNames().empty());
+    EXPECT_EQ(skins().GetGarageRoot(), garage);
+}
+
+TEST_F(SkinsTest, CustomizeWindowIsSetUpOnceAndFollowsEveryChange) {
+    RecordingCustomizeWindow& window =
+        scene().CreateGameObject("Customize").AddComponent<RecordingCustomizeWindow>();
+    LogCapture capture;
+    StartScene();
+    // The manager's start-up may wear the skin before the controller's own start: it finds the
+    // window itself, with a warning, and the window is not set up twice by that.
+    int afterStart = window.initializations;
+    EXPECT_GE(afterStart, 1);
+    RunInFrame([&] { skins().ChangeSkin(11, false); });
+    EXPECT_EQ(window.initializations, afterStart);
+    EXPECT_GE(window.buttonUpdates, 2);
+}
+
+TEST_F(SkinsTest, MissingCustomizeWindowIsLookedForAgainWithAWarning) {
+    StartScene();
+    LogCapture capture;
+    RunInFrame([&] { skins().ChangeSkin(11, false); });
+    EXPECT_EQ(
+        capture.Count(LogLevel::Warning, "[Ombrix] [ERROR] CustomizeUiController is null. Reinitialize"), 1u);
+    EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_11"});
+}
+
+TEST_F(SkinsTest, CatalogueQueries) {
+    StartScene();
+    std::vector<int> common = skins().GetCommonSkinIndexes();
+    ASSERT_EQ(common.size(), 30u);
+    EXPECT_TRUE(std::is_sorted(common.begin(), common.end()));
+    for (const Skin& skin : skins().GetSkins(SkinUniqueness::PrizeMachine))
+        EXPECT_EQ(SkinPage(skin.Index), 3);
+
+    // Owning skins of other classes leaves the locked Common list alone.
+    manager().UnlockedSkins = {10, 11, 40, 60};
+    std::vector<int> locked = manager().GetLockedCommonSkins();
+    EXPECT_EQ(locked.size(), 28u);
+    EXPECT_EQ(locked.front(), 12);
+
+    EXPECT_EQ(skins().GetIconForSkin(12), "skins/street_12");
+    LogCapture capture;
+    EXPECT_EQ(skins().GetIconForSkin(99), "");
+    EXPECT_EQ(capture.Count(LogLevel::Info, "Skin 99 does not exist"), 1u);
+
+    EXPECT_EQ(skins().GetPlayerSkinPrefab(false), skins().FindSkin(10)->SkinPrefab.get());
+    // The first-launch secondary skin, 100, is no catalogue entry: there is no secondary car yet.
+    EXPECT_EQ(skins().GetPlayerSkinPrefab(true), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Info, "Skin 100 does not exist"), 1u);
+}
+
+TEST_F(SkinsTest, RandomAccumulationSkinIsALockedAccumulationSkin) {
+    StartScene();
+    std::vector<int> all;
+    for (const Skin& skin : skins().GetSkins(SkinUniqueness::Accumulation)) all.push_back(skin.Index);
+    ASSERT_GE(all.size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::vector<int> owned;
+        std::set<int> expected;
+    };
+    std::vector<int> allButLast(all.begin(), all.end() - 1);
+    allButLast.push_back(10);
+    const Case cases[] = {
+        {"none owned", {10, 40, 50}, std::set<int>(all.begin(), all.end())},
+        {"one left", allButLast, {all.back()}},
+        {"all owned", all, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager().UnlockedSkins = c.owned;
+        std::set<int> drawn;
+        for (int i = 0; i < 400; ++i) drawn.insert(skins().GetRandomSkinForAccumulation());
+        EXPECT_EQ(drawn, c.expected);
+    }
+}
+
+TEST_F(SkinsTest, ChestSkinComesFromTheCustomizeWindow) {
+    StartScene();
+    {
+        LogCapture capture;
+        EXPECT_EQ(skins().RequestRandomSkinIndexForChest(), std::nullopt);
+        EXPECT_EQ(capture.Count(LogLevel::Info, "[Ombrix] Skin for reward non available"), 1u);
+    }
+    RecordingCustomizeWindow& window =
+        scene().CreateGameObject("Customize").AddComponent<RecordingCustomizeWindow>();
+    window.chestSkin = 42;
+    LogCapture capture;
+    EXPECT_EQ(skins().RequestRandomSkinIndexForChest(), 42);
+    EXPECT_EQ(capture.Count(LogLevel::Info, "[Ombrix] Skin for reward is available. Use id 42"), 1u);
+}
