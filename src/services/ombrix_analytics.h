@@ -1,7 +1,41 @@
-// OmbrixAnalytics: fans the game's analytics calls out to the analytics services.
+// OmbrixAnalytics: the game's single analytics entry point. It fans each report out to the
+// services: level starts and ends to GameAnalytics (progression) and AppMetrica ("level_start",
+// "level_finish"), the player's cohort to GameAnalytics once per install, shown ads to
+// GameAnalytics, and consent changes to GameAnalytics, MoPub, Tenjin, AppMetrica and IronSource.
+// A service that is not started drops the report. Main thread only.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ads/ads_types.h"
+
+// How a level ended; the value name is sent to AppMetrica as text.
+enum class LevelResult { win = 0, lose = 1, leave = 2 };
+
+// "win", "lose", "leave"; "unknown" for a value outside the enumeration.
+const char* LevelResultName(LevelResult result);
 
 class OmbrixAnalytics {
 public:
+    // Lower-case name of the cohort first reported for this install.
+    static constexpr const char* PLAYER_COHORT_SENDED = "PLAYER_COHORT_SENDED";
+
+    static void StartLevel(int level);
+    // `time` in whole seconds since the level start, `progress` in percent; an empty reason
+    // sends none.
+    static void EndLevel(int level, int score, bool levelComplete, int time, int progress,
+                         LevelResult levelResult, std::string_view reason = {});
+    // GameAnalytics only.
+    static void EndLevel(int level, int score, bool levelComplete, std::string_view reason);
+    // Once per launch, after the profile is loaded: the cohort recorded at the first launch.
     static void SendPlayerCohortToAnalytics();
+    static void AdShow(AdsType adsType, AdsPlacement placement, std::string_view adsSdk);
+    static void AcceptGDPR();
+    static void WithdrawGDPR();
+
+private:
+    static bool IsFirstLaunch();
+    static void SendToAnalytics(const std::string& cohort);
+    static void SetConsent(bool consent);
 };

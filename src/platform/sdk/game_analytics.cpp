@@ -32,11 +32,15 @@ GameAnalyticsState& State() {
     return RunState<GameAnalyticsState>();
 }
 
-// Records an accepted event; throws when the settings make this kind of call fail.
+// Resource and ad events are the calls the real SDK may fail; the settings make them throw.
+void ThrowIfFailing(std::string_view kind) {
+    if (State().failingEvents.contains(kind))
+        throw std::runtime_error("GameAnalytics " + std::string(kind) + " event failed (stand-in setting)");
+}
+
+// Records an accepted event.
 void Send(std::string_view kind, nlohmann::json fields) {
     GameAnalyticsState& state = State();
-    if (state.failingEvents.contains(kind))
-        throw std::runtime_error("GameAnalytics " + std::string(kind) + " event failed (stand-in setting)");
     if (!state.initialized || !state.submissionEnabled) return;
     AnalyticsLog::Append(GameAnalytics::kServiceName, kind, std::move(fields));
 }
@@ -119,6 +123,7 @@ void GameAnalytics::NewDesignEvent(std::string_view eventId) {
 
 void GameAnalytics::NewResourceEvent(GAResourceFlowType flow, std::string_view currency, float amount,
                                      std::string_view itemType, std::string_view itemId) {
+    ThrowIfFailing("resource");
     Send("resource", {{"flowType", flow == GAResourceFlowType::Source ? "Source" : "Sink"},
                       {"currency", currency},
                       {"amount", amount},
@@ -128,6 +133,7 @@ void GameAnalytics::NewResourceEvent(GAResourceFlowType flow, std::string_view c
 
 void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, std::string_view sdkName,
                                std::string_view placement) {
+    ThrowIfFailing("ad");
     Send("ad", {{"adAction", GAAdActionName(action)},
                 {"adType", GAAdTypeName(type)},
                 {"adSdkName", sdkName},

@@ -7,8 +7,8 @@
 // from inside a call. GameAnalyticsSettings is the service's settings component, kept across
 // scene changes. State and listeners last one engine run. Settings, section "analytics" member
 // "gameAnalytics" (analytics_settings.h):
-//   { "failingEvents": ["resource", "ad"] }   // these calls throw std::runtime_error, as a
-//                                            // failing SDK would (progression, design too)
+//   { "failingEvents": ["resource", "ad"] }   // these events throw std::runtime_error, as the
+//                                            // real SDK's resource and ad events may
 // Main thread only.
 #pragma once
 

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/device/device.h"
+#include "platform/device/system_language.h"
+
+using platform::SystemLanguage;
+
+namespace {
+
+struct LocaleCase {
+    const char* locale;
+    SystemLanguage language;
+};
+
+class SystemLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(SystemLocaleTest, MapsOntoTheLanguageList) {
+    EXPECT_EQ(platform::SystemLanguageFromLocale(GetParam().locale), GetParam().language)
+        << GetParam().locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SystemLocaleTest,
+    ::testing::Values(
+        LocaleCase{"de_DE.UTF-8", SystemLanguage::German}, LocaleCase{"en", SystemLanguage::English},
+        LocaleCase{"pt-BR", SystemLanguage::Portuguese}, LocaleCase{"EN_gb", SystemLanguage::English},
+        LocaleCase{"zh_CN", SystemLanguage::ChineseSimplified},
+        LocaleCase{"zh-Hans-HK", SystemLanguage::ChineseSimplified},
+        LocaleCase{"zh_TW", SystemLanguage::ChineseTraditional},
+        LocaleCase{"zh-Hant", SystemLanguage::ChineseTraditional}, LocaleCase{"zh", SystemLanguage::Chinese},
+        LocaleCase{"nb_NO", SystemLanguage::Norwegian}, LocaleCase{"hr_HR", SystemLanguage::SerboCroatian},
+        LocaleCase{"iw_IL", SystemLanguage::Hebrew}, LocaleCase{"fo", SystemLanguage::Faroese},
+        LocaleCase{"ca_ES@valencia", SystemLanguage::Catalan}, LocaleCase{"C", SystemLanguage::Unknown},
+        LocaleCase{"POSIX", SystemLanguage::Unknown}, LocaleCase{"", SystemLanguage::Unknown},
+        LocaleCase{"xx_YY", SystemLanguage::Unknown}, LocaleCase{"zhx", SystemLanguage::Unknown}));
+
+TEST(SystemLanguageTest, NamesRoundTripInAnyCase) {
+    for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) {
+        auto language = static_cast<SystemLanguage>(value);
+        std::string name(platform::SystemLanguageName(language));
+        EXPECT_EQ(platform::SystemLanguageFromName(name), language) << name;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(platform::SystemLanguageFromName(name), language) << name;
+    }
+    EXPECT_EQ(platform::SystemLanguageName(SystemLanguage::SerboCroatian), "SerboCroatian");
+    EXPECT_EQ(platform::SystemLanguageName(static_cast<SystemLanguage>(99)), "Unknown");
+    EXPECT_EQ(platform::SystemLanguageFromName("Klingon"), std::nullopt);
+}
+
+TEST(SystemLanguageTest, OverrideWinsUntilCleared) {
+    platform::Device::OverrideSystemLanguage(SystemLanguage::Japanese);
+    EXPECT_EQ(platform::Device::systemLanguage(), SystemLanguage::Japanese);
+    platform::Device::OverrideSystemLanguage(std::nullopt);
+    SystemLanguage fromLocale = platform::Device::systemLanguage();
+    EXPECT_NE(platform::SystemLanguageName(fromLocale), "");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/app/engine.h"
+#include "platform/device/device.h"
+#include "platform/log/debug.h"
+#include "platform/sdk/analytics_log.h"
+#include "platform/sdk/app_metrica.h"
+#include "platform/sdk/facebook_sdk.h"
+#include "platform/sdk/game_analytics.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/sdk_overrides.h"
+
+using nlohmann::json;
+using platform::AnalyticsLog;
+using platform::AppMetrica;
+using platform::GameAnalytics;
+
+namespace {
+
+// A headless engine over a fresh data folder (so events also go to analytics.jsonl).
+class AnalyticsStandInTest : public ::testing::Test {
+protected:
+    AnalyticsStandInTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-sdk-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dataDir = pattern;
+    }
+    ~AnalyticsStandInTest() override {
+        engine.reset();
+        platform::SetSdkOverrides({});
+        std::error_code error;
+        std::filesystem::remove_all(dataDir, error);
+    }
+    void Start() {
+        engine.reset();
+        platform::EngineOptions options;
+        options.dataDir = dataDir;
+        engine = std::make_unique<platform::Engine>(options);
+    }
+    void WriteLocalSettings(const json& settings) { std::ofstream(dataDir / "sdk.json") << settings.dump(); }
+    std::vector<json> FileLines() const {
+        std::vector<json> lines;
+        std::ifstream file(dataDir / AnalyticsLog::kFileName);
+        for (std::string line; std::getline(file, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<platform::Engine> engine;
+    platform::LogCapture log;
+};
+
+TEST(RemoteConfigTest, ValuesArriveAfterTheDelayOnce) {
+    platform::RemoteConfig remote;
+    remote.Configure({{"delaySeconds", 2}, {"values", {{"cohort", "variant_a"}, {"limit", 3}}}}, {});
+    int updates = 0;
+    remote.Updated.AddListener([&] { ++updates; });
+    remote.StartFetch(10);
+    remote.Poll(11.9);
+    EXPECT_FALSE(remote.IsReady());
+    EXPECT_EQ(remote.GetValue("cohort", "none"), "none");
+    remote.Poll(12);
+    remote.Poll(20);
+    EXPECT_TRUE(remote.IsReady());
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(remote.GetValue("cohort", "none"), "variant_a");
+    EXPECT_EQ(remote.GetValue("limit", "none"), "3");
+    EXPECT_EQ(remote.GetValue("absent", "none"), "none");
+}
+
+TEST(RemoteConfigTest, NeverArrivesWhenToldSo) {
+    for (json delay : {json("never"), json(-1)}) {
+        platform::RemoteConfig remote;
+        remote.Configure({{"delaySeconds", delay}, {"values", {{"cohort", "variant_a"}}}}, {});
+        remote.StartFetch(0);
+        remote.Poll(1e9);
+        EXPECT_FALSE(remote.IsReady()) << delay;
+    }
+}
+
+TEST(RemoteConfigTest, LaunchOverridesReplaceCohortAndDelay) {
+    platform::SdkOverrides overrides;
+    overrides.remoteCohort = "variant_b";
+    overrides.remoteDelaySeconds = 0;
+    platform::RemoteConfig remote;
+    remote.Configure({{"delaySeconds", "never"}, {"values", {{"cohort", "variant_a"}}}}, overrides);
+    remote.StartFetch(5);
+    remote.Poll(5);
+    EXPECT_EQ(remote.GetValue("cohort", ""), "variant_b");
+    overrides.remoteDelaySeconds = -1;
+    remote.Configure({{"delaySeconds", 0}}, overrides);
+    remote.StartFetch(0);
+    remote.Poll(100);
+    EXPECT_FALSE(remote.IsReady());
+}
+
+TEST_F(AnalyticsStandInTest, GameAnalyticsDeliversTheRemoteConfigurationFromTheFrame) {
+    WriteLocalSettings({{"remoteConfig", {{"delaySeconds", 0.1}, {"values", {{"cohort", "variant_a"}}}}}});
+    Start();
+    int updates = 0;
+    GameAnalytics::OnRemoteConfigsUpdated().AddListener([&] { ++updates; });
+    GameAnalytics::Initialize();
+    EXPECT_EQ(updates, 0);
+    engine->RunFrames(4);
+    EXPECT_EQ(updates, 0);
+    engine->RunFrames(2);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(GameAnalytics::GetRemoteConfigsValueAsString("cohort", "x"), "variant_a");
+}
+
+TEST_F(AnalyticsStandInTest, EventsGoToTheFileAndMemoryOnlyOnceStartedAndSubmitting) {
+    Start();
+    GameAnalytics::NewDesignEvent("before");
+    GameAnalytics::Initialize();
+    GameAnalytics::NewDesignEvent("first");
+    GameAnalytics::SetEnabledEventSubmission(false);
+    GameAnalytics::NewDesignEvent("muted");
+    GameAnalytics::SetEnabledEventSubmission(true);
+    GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Complete, "Level 2", "zone", 7);
+
+    std::vector<json> lines = FileLines();
+    ASSERT_EQ(lines.size(), 5u);
+    std::vector<std::string> names;
+    for (const json& line : lines) names.push_back(line["event"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"start", "design", "event_submission", "event_submission",
+                                               "progression"}));
+    EXPECT_EQ(lines[1]["fields"], json({{"eventId", "first"}}));
+    EXPECT_EQ(
+        lines[4]["fields"],
+        json(
+            {{"status", "Complete"}, {"progression01", "Level 2"}, {"progression02", "zone"}, {"score", 7}}));
+    EXPECT_EQ(AnalyticsLog::Events().size(), lines.size());
+}
+
+TEST_F(AnalyticsStandInTest, EachRunAppendsToTheSameFile) {
+    Start();
+    GameAnalytics::Initialize();
+    Start();
+    EXPECT_TRUE(AnalyticsLog::Events().empty());
+    EXPECT_FALSE(GameAnalytics::IsInitialized());
+    GameAnalytics::Initialize();
+    EXPECT_EQ(FileLines().size(), 2u);
+}
+
+TEST_F(AnalyticsStandInTest, FailingEventsThrowAsConfigured) {
+    WriteLocalSettings({{"analytics", {{"gameAnalytics", {{"failingEvents", {"ad"}}}}}}});
+    Start();
+    GameAnalytics::Initialize();
+    EXPECT_THROW(
+        GameAnalytics::NewAdEvent(platform::GAAdAction::Show, platform::GAAdType::Banner, "sdk", "coins"),
+        std::runtime_error);
+    EXPECT_NO_THROW(GameAnalytics::NewResourceEvent(platform::GAResourceFlowType::Source, "Rewarded", 1,
+                                                    "coins", "coins"));
+}
+
+TEST_F(AnalyticsStandInTest, AppMetricaBuffersUntilTheFlush) {
+    Start();
+    ASSERT_TRUE(AppMetrica::IsActivated());
+    AppMetrica::ReportEvent("level_start", {{"level", 1}});
+    EXPECT_EQ(AppMetrica::bufferedCount(), 1u);
+    EXPECT_TRUE(FileLines().empty());
+    AppMetrica::SendEventsBuffer();
+    ASSERT_EQ(FileLines().size(), 1u);
+    EXPECT_EQ(FileLines()[0]["service"], "AppMetrica");
+    AppMetrica::SetStatisticsSending(false);
+    AppMetrica::ReportEvent("level_start", {{"level", 2}});
+    AppMetrica::SendEventsBuffer();
+    EXPECT_EQ(FileLines().size(), 2u);
+    EXPECT_EQ(FileLines()[1]["event"], "statistics_sending");
+}
+
+TEST_F(AnalyticsStandInTest, AppMetricaStaysSilentUntilActivated) {
+    WriteLocalSettings({{"analytics", {{"appMetrica", {{"activated", false}}}}}});
+    Start();
+    EXPECT_FALSE(AppMetrica::IsActivated());
+    AppMetrica::ReportEvent("level_start", {{"level", 1}});
+    AppMetrica::SendEventsBuffer();
+    EXPECT_TRUE(FileLines().empty());
+}
+
+TEST_F(AnalyticsStandInTest, WrongSettingTypesAreLoggedAndDefaultsKept) {
+    WriteLocalSettings(
+        {{"analytics", {{"appMetrica", {{"activated", "yes"}, {"failingCalls", "reportEvent"}}}}}});
+    Start();
+    EXPECT_FALSE(AppMetrica::IsActivated());
+    EXPECT_NO_THROW(AppMetrica::ReportEvent("x", json::object()));
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "analytics.appMetrica"), 2u);
+}
+
+struct FacebookCase {
+    const char* name;
+    json settings;
+    bool initializedAfter;
+    bool callbackRuns;
+    bool throws;
+};
+
+class FacebookSdkTest : public AnalyticsStandInTest, public ::testing::WithParamInterface<FacebookCase> {};
+
+TEST_P(FacebookSdkTest, InitCompletesAsConfigured) {
+    WriteLocalSettings({{"analytics", {{"facebook", GetParam().settings}}}});
+    Start();
+    bool called = false;
+    auto init = [&] { platform::FacebookSdk::Init([&] { called = true; }); };
+    if (GetParam().throws)
+        EXPECT_THROW(init(), std::runtime_error);
+    else
+        init();
+    EXPECT_EQ(called, GetParam().callbackRuns);
+    EXPECT_EQ(platform::FacebookSdk::IsInitialized(), GetParam().initializedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FacebookSdkTest,
+    ::testing::Values(FacebookCase{"Succeeds", json::object(), true, true, false},
+                      FacebookCase{"Fails", {{"initSucceeds", false}}, false, true, false},
+                      FacebookCase{"Throws", {{"initThrows", true}}, false, false, true}),
+    [](const ::testing::TestParamInfo<FacebookCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnalyticsStandInTest, WithoutADataFolderEventsStayInMemory) {
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(platform::EngineOptions{});
+    GameAnalytics::Initialize();
+    EXPECT_TRUE(AnalyticsLog::FilePath().empty());
+    EXPECT_EQ(AnalyticsLog::Events().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / AnalyticsLog::kFileName));
+}
+
+TEST_F(AnalyticsStandInTest, LanguageOverrideAppliesToTheDevice) {
+    platform::SdkOverrides overrides;
+    overrides.language = "german";
+    platform::SetSdkOverrides(overrides);
+    EXPECT_EQ(platform::Device::systemLanguage(), platform::SystemLanguage::German);
+    overrides.language = "Elvish";
+    platform::SetSdkOverrides(overrides);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "Unknown language 'Elvish'"), 1u);
+    platform::SetSdkOverrides({});
+}
+
+}  // namespace
