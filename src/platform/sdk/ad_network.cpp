@@ -102,9 +102,9 @@ struct AdNetwork::State {
     RandomGenerator fills{settings.seed};
     Event<> sdkInitialized;
     std::array<AdKindEvents, 3> events;
-    bool startRequested = false;
     bool started = false;
-    double startAt = 0;
+    bool startedPending = false;
+    double startedAt = 0;
     std::vector<std::string> plugins;
     std::vector<Unit> units;
     std::optional<FullScreenAd> fullScreen;
@@ -211,7 +211,8 @@ void AdNetwork::State::CloseFullScreen() {
 
 void AdNetwork::State::Tick(State& state) {
     double now = Time::realtimeSinceStartup();
-    if (state.startRequested && !state.started && now >= state.startAt) {
+    if (state.startedPending && now >= state.startedAt) {
+        state.startedPending = false;
         state.started = true;
         state.sdkInitialized.Invoke();
     }
@@ -269,9 +270,10 @@ AdKindEvents& AdNetwork::Events(AdKind kind) {
 
 void AdNetwork::Start() {
     State& state = RunState<State>();
-    if (state.startRequested) return;
-    state.startRequested = true;
-    state.startAt = Time::realtimeSinceStartup() + state.settings.startSeconds;
+    if (state.startedPending) return;  // the coming notification reaches every listener
+    // Started already (a new scene's manager): it is told so again at once.
+    state.startedPending = true;
+    state.startedAt = Time::realtimeSinceStartup() + (state.started ? 0 : state.settings.startSeconds);
 }
 
 bool AdNetwork::IsStarted() {

@@ -104,7 +104,8 @@ public:
     static Event<>& OnSdkInitialized();
     static AdKindEvents& Events(AdKind kind);
 
-    // Starts the SDK; the started notification follows after startSeconds. A second Start is ignored.
+    // Starts the SDK; the started notification follows after startSeconds. Start on a started SDK
+    // notifies again on the next frame (a newly loaded scene's listener hears it too).
     static void Start();
     static bool IsStarted();
 
