@@ -1,9 +1,13 @@
 // Interstitial pacing on the unscaled clock, the level-count frequency, and the provider dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ombrix_ads_manager.h"
 #include "ads/save_helper.h"
 #include "ads_fixture.h"
+#include "platform/sdk/analytics_log.h"
+#include "services/game_analytics_sdk_service.h"
 
 using platform::AdKind;
 using platform::AdNetwork;
@@ -245,4 +249,30 @@ TEST(AdsRunTest, EachRunStartsWithFreshPacing) {
     platform::Engine engine{platform::EngineOptions{}};
     EXPECT_FALSE(OmbrixAdsManager::FirstInterstitialDisplayed());
     EXPECT_EQ(OmbrixAdsManager::InterstitialCounter(), 0);
+}
+
+// A shown interstitial is reported once, as a resource event of the placement (no ad event while
+// MoPub is the provider); a refused one is not reported.
+TEST_F(AdsTest, ShownInterstitialIsReportedOnceToAnalytics) {
+    GameAnalyticsSDKService::Initialize({});
+    config->CurrentAdsProvider = AdsProvider::MoPub;
+    config->InterstitialsFrequencyInLevels = 1;
+    AdNetwork::Configure(QuickNetwork());
+    AddMopub();
+    engine.RunFrames(3);
+    OmbrixAdsManager::InterstitialSetup(0, 0, 1);
+    Advance(1);
+    OmbrixAdsManager::ShowInterstitial();
+    OmbrixAdsManager::ShowInterstitial();
+    RunSeconds(1.1);
+    const std::vector<platform::AnalyticsEvent>& events = platform::AnalyticsLog::Events();
+    auto resources = std::count_if(events.begin(), events.end(), [](const platform::AnalyticsEvent& event) {
+        return event.name == "resource" && event.fields.value("currency", "") == "Interstitial" &&
+               event.fields.value("itemType", "") == "after_level" &&
+               event.fields.value("itemId", "") == "after_level";
+    });
+    auto adEvents = std::count_if(events.begin(), events.end(),
+                                  [](const platform::AnalyticsEvent& event) { return event.name == "ad"; });
+    EXPECT_EQ(resources, 1);
+    EXPECT_EQ(adEvents, 0);
 }
