@@ -1,6 +1,10 @@
 #include "platform/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
@@ -10,6 +14,31 @@
 
 namespace platform {
 namespace {
+
+enum class UiPart : std::uint8_t { None, Rect, Graphic, Group, Handler, Canvas };
+
+// What a component is to the hit test, by its dynamic type. Types are few and fixed, so they are
+// classified once (dynamic_cast is what made hit-testing a large canvas slow) and looked up after.
+UiPart PartOf(const Component& component) {
+    static std::vector<std::pair<const std::type_info*, UiPart>> known;
+    const std::type_info* type = &typeid(component);
+    for (const auto& [seen, part] : known) {
+        if (seen == type) return part;
+    }
+    UiPart part = UiPart::None;
+    if (dynamic_cast<const RectTransform*>(&component))
+        part = UiPart::Rect;
+    else if (dynamic_cast<const Graphic*>(&component))
+        part = UiPart::Graphic;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        part = UiPart::Group;
+    else if (dynamic_cast<const PointerHandler*>(&component))
+        part = UiPart::Handler;
+    else if (dynamic_cast<const Canvas*>(&component))
+        part = UiPart::Canvas;
+    known.emplace_back(type, part);
+    return part;
+}
 
 // The UI parts of one object, found in a single pass over its components.
 struct NodeParts {
@@ -24,19 +53,28 @@ struct NodeParts {
 NodeParts ScanNode(const GameObject& object) {
     NodeParts parts;
     for (const auto& component : object.components()) {
-        if (!component->IsAlive()) continue;
-        Component* raw = component.get();
-        if (auto* rect = dynamic_cast<const RectTransform*>(raw)) {
-            parts.rect = rect;
-        } else if (auto* graphic = dynamic_cast<const Graphic*>(raw)) {
-            parts.hasGraphic = true;
-            parts.graphicIsTarget = parts.graphicIsTarget || graphic->IsRaycastTarget();
-        } else if (auto* group = dynamic_cast<const CanvasGroup*>(raw)) {
-            parts.group = group;
-        } else if (auto* handler = dynamic_cast<const PointerHandler*>(raw)) {
-            parts.hasHandler = parts.hasHandler || handler->isActiveAndEnabled();
-        } else if (dynamic_cast<const Canvas*>(raw)) {
-            parts.isCanvas = parts.isCanvas || raw->enabled();
+        const Component* raw = component.get();
+        if (!raw->IsAlive()) continue;
+        switch (PartOf(*raw)) {
+            case UiPart::Rect:
+                parts.rect = static_cast<const RectTransform*>(raw);
+                break;
+            case UiPart::Graphic:
+                parts.hasGraphic = true;
+                parts.graphicIsTarget =
+                    parts.graphicIsTarget || static_cast<const Graphic*>(raw)->IsRaycastTarget();
+                break;
+            case UiPart::Group:
+                parts.group = static_cast<const CanvasGroup*>(raw);
+                break;
+            case UiPart::Handler:
+                parts.hasHandler = parts.hasHandler || raw->isActiveAndEnabled();
+                break;
+            case UiPart::Canvas:
+                parts.isCanvas = parts.isCanvas || raw->enabled();
+                break;
+            case UiPart::None:
+                break;
         }
     }
     return parts;
@@ -62,9 +100,9 @@ void Visit(const Transform& node, const UiSpace& parentSpace, Vector2 point, boo
 PointerHandler* FindHandler(GameObject* hit, bool dragOnly) {
     for (Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
         for (const auto& component : node->gameObject().components()) {
-            auto* handler = dynamic_cast<PointerHandler*>(component.get());
-            if (handler && handler->isActiveAndEnabled() && (!dragOnly || handler->HandlesDrag()))
-                return handler;
+            if (PartOf(*component) != UiPart::Handler) continue;
+            auto* handler = static_cast<PointerHandler*>(component.get());
+            if (handler->isActiveAndEnabled() && (!dragOnly || handler->HandlesDrag())) return handler;
         }
     }
     return nullptr;
