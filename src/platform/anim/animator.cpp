@@ -16,6 +16,7 @@ VANTOR_REGISTER_COMPONENT(platform::Animator) {
     type.Field("speed", &Animator::speed);
     type.Field("updateMode", &Animator::updateMode);
     type.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+    type.Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play));
     type.Method("Rebind", &Animator::Rebind);
 }
 

@@ -14,7 +14,8 @@
 // when the controller is given later (code-built objects). Disabling or deactivating it freezes
 // it; enabling it again starts over from the default states unless keepStateOnDisable is set.
 // Rebind() writes back the values the targets had when bound, binds again (picking up new children)
-// and enters the default states. Once warm, a frame allocates nothing.
+// and enters the default states. Once warm, a frame allocates nothing. Bound methods for data:
+// "Play" (with the state name as argument) and "Rebind".
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ namespace platform {
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
 struct AnimatorStateInfo {
-    // Empty when the layer has no state (no controller, an empty layer).
+    // Empty when the layer has no state (no controller, an empty layer). Points into the
+    // controller asset: valid while the animator keeps that controller.
     std::string_view name;
     // Cycles of a looping state (1.5 = halfway through the second); 0 to 1 for the others.
     float normalizedTime = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh_3d.h"
 
 using namespace platform;
@@ -269,6 +270,21 @@ TEST_F(AnimatorTest, ControllerFaultsAreReportedOnceAndTheRestPlays) {
     EXPECT_TRUE(capture.Contains("test/controller"));
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("One"));
     EXPECT_TRUE(recorder->heard.empty());
+}
+
+TEST_F(AnimatorTest, DataBindsPlayWithAStateNameAndInlineControllers) {
+    Template source("test/switch", nlohmann::json::parse(R"({
+      "name": "Switch",
+      "components": [ { "type": "Animator", "controller": { "states": [ { "name": "Off" }, { "name": "On", "duration": 0.2 } ] } },
+                      { "type": "Button", "onClick": [ { "target": "@", "method": "Play", "argument": "On" } ] } ] })"));
+    LogCapture capture;
+    GameObject* toggle = Instantiate(&source);
+    ASSERT_NE(toggle, nullptr);
+    auto& animator = *toggle->GetComponent<Animator>();
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Off"));
+    toggle->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("On"));
+    EXPECT_EQ(capture.Entries().size(), 0u);
 }
 
 TEST_F(AnimatorTest, WithoutAControllerQueriesAreEmpty) {
