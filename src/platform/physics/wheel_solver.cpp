@@ -200,6 +200,57 @@ float SuspensionImpulse(const WheelSettings& settings, float sprungMass, float e
     return std::max(0.0f, mass * weight * deltaTime + mass * (next - upSpeed));
 }
 
+// A gripping tyre shows the slip at which the curve's rising part gives the force it used; a
+// skidding one keeps the slip it was measured with.
+void ReportGripSlip(const WheelContact& contact, WheelHit& hit) {
+    if (!contact.skidForward && contact.boundForward > 0.0f) {
+        hit.forwardSlip = -contact.impulseForward / contact.boundForward * contact.extremumForward;
+    }
+    if (!contact.skidSide && contact.boundSide > 0.0f) {
+        hit.sidewaysSlip = -contact.impulseSide / contact.boundSide * contact.extremumSide;
+    }
+}
+
+// One wheel's rows of the tyre solve on the predicted body velocity: rolling and sideways slip
+// velocity driven to zero inside the friction ellipse, then the brake holding the spin.
+struct TyreSolver {
+    Vector3& linear;
+    Vector3& angular;
+    float inverseMass;
+    const glm::mat3& inverseInertia;
+
+    void Solve(WheelContact& contact) const {
+        const Vector3 velocity = linear + glm::cross(angular, contact.arm) - contact.groundVelocity;
+        const float rolling = contact.spin * contact.radius - glm::dot(velocity, contact.forward);
+        const float sliding = glm::dot(velocity, contact.side);
+        float forward =
+            contact.boundForward > 0.0f ? contact.impulseForward + rolling * contact.massForward : 0.0f;
+        float side = contact.boundSide > 0.0f ? contact.impulseSide - sliding * contact.massSide : 0.0f;
+        const float ex = contact.boundForward > 0.0f ? forward / contact.boundForward : 0.0f;
+        const float ey = contact.boundSide > 0.0f ? side / contact.boundSide : 0.0f;
+        const float extent = ex * ex + ey * ey;
+        if (extent > 1.0f) {
+            const float shrink = 1.0f / std::sqrt(extent);
+            forward *= shrink;
+            side *= shrink;
+        }
+        const float deltaForward = forward - contact.impulseForward;
+        const Vector3 change = contact.forward * deltaForward + contact.side * (side - contact.impulseSide);
+        contact.impulseForward = forward;
+        contact.impulseSide = side;
+        linear += change * inverseMass;
+        angular += inverseInertia * glm::cross(contact.arm, change);
+        contact.spin -= deltaForward * contact.radius / contact.inertia;
+        if (contact.boundBrake > 0.0f) {
+            const float wanted = contact.impulseBrake - contact.spin * contact.inertia;
+            const float total = std::clamp(wanted, -contact.boundBrake, contact.boundBrake);
+            contact.spin =
+                total == wanted ? 0.0f : contact.spin + (total - contact.impulseBrake) / contact.inertia;
+            contact.impulseBrake = total;
+        }
+    }
+};
+
 void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
     btRigidBody& body = *record.body;
     if (record.sprungMassDirty) ComputeSprungMasses(record);
@@ -259,16 +310,14 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
             continue;
         }
         const float weight = std::max(0.0f, -glm::dot(gravity, probe.up));
-        const float impulse = SuspensionImpulse(settings, Access::SprungMass(wheel), Access::Extension(wheel),
-                                                glm::dot(relative, probe.up), weight, deltaTime);
-        hit.force = impulse / deltaTime;
-        body.applyImpulse(ToBullet<btVector3>(normal * impulse),
-                          ToBullet<btVector3>(contact.point) - body.getCenterOfMassPosition());
-        if (contact.groundBody) {
-            contact.groundBody->applyImpulse(
-                ToBullet<btVector3>(-normal * impulse),
-                ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
-        }
+        contact.normal = normal;
+        contact.suspension = SuspensionImpulse(settings, Access::SprungMass(wheel), Access::Extension(wheel),
+                                               glm::dot(relative, probe.up), weight, deltaTime);
+        hit.force = contact.suspension / deltaTime;
+        contact.extremumForward = Within(wheel.forwardFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
+        contact.extremumSide = Within(wheel.sidewaysFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
+        contact.skidForward = std::abs(hit.forwardSlip) > contact.extremumForward;
+        contact.skidSide = std::abs(hit.sidewaysSlip) > contact.extremumSide;
         contact.boundForward = FrictionBound(wheel.forwardFriction, hit.forwardSlip, hit.force, deltaTime);
         contact.boundSide = FrictionBound(wheel.sidewaysFriction, hit.sidewaysSlip, hit.force, deltaTime);
         contact.boundBrake = settings.brake * deltaTime;
@@ -277,6 +326,17 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
         contacts.push_back(contact);
     }
     if (contacts.empty()) return;
+    // Every wheel measured the same start state; now the suspensions push.
+    for (const WheelContact& contact : contacts) {
+        const Vector3 impulse = contact.normal * contact.suspension;
+        body.applyImpulse(ToBullet<btVector3>(impulse),
+                          ToBullet<btVector3>(contact.point) - body.getCenterOfMassPosition());
+        if (contact.groundBody) {
+            contact.groundBody->applyImpulse(
+                ToBullet<btVector3>(-impulse),
+                ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
+        }
+    }
 
     // The solve runs on predicted velocities (gravity included), applied to the body at the end.
     const Vector3 centre = FromBullet(body.getCenterOfMassPosition());
@@ -292,38 +352,13 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
                                       contact.radius * contact.radius / contact.inertia);
         contact.massSide = 1.0f / (inverseMass + glm::dot(armSide, inverseInertia * armSide));
     }
+    TyreSolver solver{linear, angular, inverseMass, inverseInertia};
+    // Sweeps alternate in direction so no wheel's place in the list biases the result.
     for (int iteration = 0; iteration < kTyreIterations; ++iteration) {
-        for (WheelContact& contact : contacts) {
-            if (contact.boundBrake > 0.0f) {
-                const float total = std::clamp(contact.impulseBrake - contact.spin * contact.inertia,
-                                               -contact.boundBrake, contact.boundBrake);
-                contact.spin += (total - contact.impulseBrake) / contact.inertia;
-                contact.impulseBrake = total;
-            }
-            const Vector3 velocity = linear + glm::cross(angular, contact.arm) - contact.groundVelocity;
-            const float rolling = contact.spin * contact.radius - glm::dot(velocity, contact.forward);
-            const float sliding = glm::dot(velocity, contact.side);
-            float forward = contact.impulseForward + rolling * contact.massForward;
-            float side = contact.impulseSide - sliding * contact.massSide;
-            // The pair stays inside the friction ellipse of the two bounds.
-            if (contact.boundForward <= 0.0f) forward = 0.0f;
-            if (contact.boundSide <= 0.0f) side = 0.0f;
-            const float ex = contact.boundForward > 0.0f ? forward / contact.boundForward : 0.0f;
-            const float ey = contact.boundSide > 0.0f ? side / contact.boundSide : 0.0f;
-            const float extent = ex * ex + ey * ey;
-            if (extent > 1.0f) {
-                const float shrink = 1.0f / std::sqrt(extent);
-                forward *= shrink;
-                side *= shrink;
-            }
-            const float deltaForward = forward - contact.impulseForward;
-            const Vector3 change =
-                contact.forward * deltaForward + contact.side * (side - contact.impulseSide);
-            contact.impulseForward = forward;
-            contact.impulseSide = side;
-            linear += change * inverseMass;
-            angular += inverseInertia * glm::cross(contact.arm, change);
-            contact.spin -= deltaForward * contact.radius / contact.inertia;
+        if (iteration % 2 == 0) {
+            for (WheelContact& contact : contacts) solver.Solve(contact);
+        } else {
+            for (auto it = contacts.rbegin(); it != contacts.rend(); ++it) solver.Solve(*it);
         }
     }
     for (const WheelContact& contact : contacts) {
@@ -335,7 +370,9 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
                 ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
             contact.groundBody->activate();
         }
-        Access::AngularVelocity(*contact.record->wheel) = std::clamp(contact.spin, -kMaxSpin, kMaxSpin);
+        WheelCollider& wheel = *contact.record->wheel;
+        Access::AngularVelocity(wheel) = std::clamp(contact.spin, -kMaxSpin, kMaxSpin);
+        ReportGripSlip(contact, Access::Hit(wheel));
     }
 }
 

@@ -140,6 +140,7 @@ struct RawContact {
 struct WheelContact {
     ColliderRecord* record = nullptr;
     Vector3 point{0.0f};
+    Vector3 normal{0.0f};
     Vector3 forward{0.0f};
     Vector3 side{0.0f};
     // Contact point relative to the body's centre of mass.
@@ -149,6 +150,7 @@ struct WheelContact {
     float radius = 0.0f;
     float inertia = 0.0f;
     float spin = 0.0f;
+    float suspension = 0.0f;
     float boundForward = 0.0f;
     float boundSide = 0.0f;
     float boundBrake = 0.0f;
@@ -157,6 +159,11 @@ struct WheelContact {
     float impulseForward = 0.0f;
     float impulseSide = 0.0f;
     float impulseBrake = 0.0f;
+    // Whether each direction skids (slip past the curve's extremum), and the extremum slips.
+    bool skidForward = false;
+    bool skidSide = false;
+    float extremumForward = 0.0f;
+    float extremumSide = 0.0f;
 };
 
 struct WorldState {

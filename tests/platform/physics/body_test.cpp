@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_scene.h"
+#include "platform/object/scene_manager.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "support/engine_fixture.h"
@@ -42,8 +43,8 @@ struct ForceCase {
 TEST_F(BodyTest, ForceModesApplyAtTheNextStepWithTheirMassRule) {
     const float dt = Time::fixedDeltaTime();
     const ForceCase cases[] = {
-        {ForceMode::VelocityChange, 0.5f, 10.0f}, {ForceMode::VelocityChange, 50.0f, 10.0f},
-        {ForceMode::Impulse, 0.5f, 20.0f},        {ForceMode::Impulse, 50.0f, 0.2f},
+        {ForceMode::VelocityChange, 0.5f, 10.0f},    {ForceMode::VelocityChange, 50.0f, 10.0f},
+        {ForceMode::Impulse, 0.5f, 20.0f},           {ForceMode::Impulse, 50.0f, 0.2f},
         {ForceMode::Force, 2.0f, 10.0f / 2.0f * dt}, {ForceMode::Acceleration, 50.0f, 10.0f * dt},
     };
     for (const ForceCase& c : cases) {
@@ -172,6 +173,21 @@ TEST_F(BodyTest, SleepingBodyWakesWhenWritten) {
     engine.RunFrames(10);
     EXPECT_FALSE(body->IsSleeping());
     EXPECT_GT(box.transform().position().z, 0.3f);
+}
+
+TEST_F(BodyTest, BodyKeptAcrossASceneChangeMovesToThePersistentWorld) {
+    GameObject& box = MakeBox(scene(), "Kept", {0, 20, 0}, {1, 1, 1}, 1.0f);
+    DontDestroyOnLoad(box);
+    engine.RunFrames(5);
+    const float before = box.transform().position().y;
+    SceneManager::CreateScene("Next");
+    engine.RunFrames(5);
+    EXPECT_LT(box.transform().position().y, before - 0.1f) << "still falling";
+    ASSERT_NE(SceneManager::PersistentScene().FindSystem<PhysicsWorld>(), nullptr);
+    EXPECT_EQ(SceneManager::PersistentScene().FindSystem<PhysicsWorld>()->bodyCount(), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(box.transform().position() + Vector3(0, 5, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Kept");
 }
 
 }  // namespace

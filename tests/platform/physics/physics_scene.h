@@ -25,8 +25,9 @@ inline platform::GameObject* LoadArena() {
     return platform::Instantiate(platform::Template::Load("levels/test_arena").get());
 }
 
-inline platform::GameObject& MakeBox(platform::Scene& scene, const std::string& name, platform::Vector3 position,
-                                     platform::Vector3 size, float mass = 0.0f, const std::string& layer = "Default") {
+inline platform::GameObject& MakeBox(platform::Scene& scene, const std::string& name,
+                                     platform::Vector3 position, platform::Vector3 size, float mass = 0.0f,
+                                     const std::string& layer = "Default") {
     platform::GameObject& object = scene.CreateGameObject(name);
     object.layer = platform::LayerMask::NameToLayer(layer);
     object.transform().SetPosition(position);
@@ -87,8 +88,12 @@ public:
     std::vector<Entry> entries;
     std::vector<platform::Vector3> normals;
 
-    void OnTriggerEnter(platform::Collider& other) override { entries.push_back({"enter", other.gameObject().name}); }
-    void OnTriggerExit(platform::Collider& other) override { entries.push_back({"exit", other.gameObject().name}); }
+    void OnTriggerEnter(platform::Collider& other) override {
+        entries.push_back({"enter", other.gameObject().name});
+    }
+    void OnTriggerExit(platform::Collider& other) override {
+        entries.push_back({"exit", other.gameObject().name});
+    }
     void OnCollisionStay(platform::Collision& collision) override {
         entries.push_back({"stay", collision.gameObject->name});
         normals.push_back(collision.normal);

@@ -1,0 +1,139 @@
+// Trigger enter and exit: once each per pass, to both sides' objects and bodies' objects; no exit
+// when a collider is deactivated or destroyed, an enter when a trigger appears over a body.
+#include <gtest/gtest.h>
+
+#include "physics_scene.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+using physicstest::LoadArena;
+using physicstest::MakeBox;
+using physicstest::Recorder;
+
+namespace {
+
+class TriggerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        GameObject* arena = LoadArena();
+        ASSERT_NE(arena, nullptr);
+        zone = &arena->transform().Find("Zone")->gameObject();
+        zoneRecorder = &zone->AddComponent<Recorder>();
+    }
+
+    // A floating box body with a recorder, given a velocity.
+    GameObject& Mover(const std::string& name, Vector3 position, Vector3 velocity) {
+        GameObject& box = MakeBox(scene(), name, position, {1, 1, 1}, 1.0f);
+        auto* body = box.GetComponent<RigidBody>();
+        body->useGravity = false;
+        body->SetVelocity(velocity);
+        box.AddComponent<Recorder>();
+        return box;
+    }
+
+    GameObject* zone = nullptr;
+    Recorder* zoneRecorder = nullptr;
+};
+
+TEST_F(TriggerTest, PassThroughEntersAndExitsOnceOnBothSides) {
+    GameObject& box = Mover("Box", {-45, 2, -30}, {10, 0, 0});
+    engine.RunFrames(200);
+    ASSERT_EQ(zoneRecorder->entries.size(), 2u);
+    EXPECT_EQ(zoneRecorder->entries[0].kind, "enter");
+    EXPECT_EQ(zoneRecorder->entries[0].other, "Box");
+    EXPECT_EQ(zoneRecorder->entries[1].kind, "exit");
+    const auto* boxRecorder = box.GetComponent<Recorder>();
+    EXPECT_EQ(boxRecorder->Count("enter"), 1);
+    EXPECT_EQ(boxRecorder->Count("exit"), 1);
+    EXPECT_EQ(boxRecorder->entries.front().other, "Zone");
+    EXPECT_GT(box.transform().position().x, -20.0f) << "a trigger does not stop the body";
+}
+
+TEST_F(TriggerTest, ColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
+    GameObject& car = scene().CreateGameObject("Car");
+    car.transform().SetPosition({-45, 2, -30});
+    auto& body = car.AddComponent<RigidBody>();
+    body.useGravity = false;
+    body.SetVelocity({10, 0, 0});
+    auto& carRecorder = car.AddComponent<Recorder>();
+    GameObject& agent = scene().CreateGameObject("Agent", &car.transform());
+    agent.AddComponent<BoxCollider>();
+    auto& agentRecorder = agent.AddComponent<Recorder>();
+    engine.RunFrames(200);
+    EXPECT_EQ(carRecorder.Count("enter"), 1);
+    EXPECT_EQ(agentRecorder.Count("enter"), 1);
+    EXPECT_EQ(carRecorder.Count("exit"), 1);
+    ASSERT_FALSE(zoneRecorder->entries.empty());
+    EXPECT_EQ(zoneRecorder->entries.front().other, "Agent") << "the zone hears of the collider, not the body";
+}
+
+TEST_F(TriggerTest, TwoCollidersOfOneObjectGiveTwoEnters) {
+    GameObject& box = MakeBox(scene(), "Twin", {-30, 0.5f, -30}, {1, 1, 1}, 1.0f);
+    box.AddComponent<SphereCollider>().center = {0, 0.5f, 0};
+    engine.RunFrames(5);
+    EXPECT_EQ(zoneRecorder->Count("enter"), 2);
+    EXPECT_EQ(box.GetComponent<RigidBody>() != nullptr, true);
+}
+
+TEST_F(TriggerTest, DeactivatingTheTriggerReportsNoExitAndReactivatingReportsAnEnter) {
+    GameObject& box = MakeBox(scene(), "Resting", {-30, 0.5f, -30}, {1, 1, 1}, 1.0f);
+    auto& boxRecorder = box.AddComponent<Recorder>();
+    // Asleep inside the volume: the re-enabled trigger must still find it.
+    ASSERT_TRUE(engine.RunUntil([&] { return box.GetComponent<RigidBody>()->IsSleeping(); }, 400));
+    ASSERT_EQ(zoneRecorder->Count("enter"), 1);
+
+    zone->SetActive(false);
+    engine.RunFrames(10);
+    EXPECT_EQ(zoneRecorder->Count("exit"), 0);
+    EXPECT_EQ(boxRecorder.Count("exit"), 0);
+
+    zone->SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(zoneRecorder->Count("enter"), 2) << "an enter at the next step";
+    EXPECT_EQ(boxRecorder.Count("enter"), 2);
+    engine.RunFrames(10);
+    EXPECT_EQ(zoneRecorder->Count("enter"), 2);
+}
+
+TEST_F(TriggerTest, DisablingOrDestroyingTheBodyInsideReportsNoExit) {
+    GameObject& disabled = MakeBox(scene(), "Disabled", {-32, 0.5f, -30}, {1, 1, 1}, 1.0f);
+    GameObject& destroyed = MakeBox(scene(), "Destroyed", {-28, 0.5f, -30}, {1, 1, 1}, 1.0f);
+    engine.RunFrames(5);
+    ASSERT_EQ(zoneRecorder->Count("enter"), 2);
+    disabled.GetComponent<BoxCollider>()->SetEnabled(false);
+    Destroy(&destroyed);
+    engine.RunFrames(10);
+    EXPECT_EQ(zoneRecorder->Count("exit"), 0);
+    disabled.GetComponent<BoxCollider>()->SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(zoneRecorder->Count("enter"), 3);
+}
+
+// Destroys its own object on the first enter; the same step's other callbacks must skip it safely.
+class DestroyOnEnter final : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { DestroyImmediate(&gameObject()); }
+};
+
+TEST_F(TriggerTest, CallbacksMayDestroyWhatTheyAreTold) {
+    GameObject& box = MakeBox(scene(), "Doomed", {-30, 0.5f, -30}, {1, 1, 1}, 1.0f);
+    box.AddComponent<SphereCollider>().center = {0, 0.5f, 0};
+    box.AddComponent<DestroyOnEnter>();
+    engine.RunFrames(5);
+    EXPECT_EQ(scene().Find("Doomed"), nullptr);
+    EXPECT_EQ(zoneRecorder->Count("exit"), 0);
+    EXPECT_LE(zoneRecorder->Count("enter"), 2);
+}
+
+TEST_F(TriggerTest, LayersThatDoNotCollideReportNothing) {
+    auto& world = scene().System<PhysicsWorld>();
+    const int water = LayerMask::NameToLayer("Water");
+    world.SetLayerCollision(water, 0, false);
+    GameObject& box = Mover("Swimmer", {-45, 2, -30}, {10, 0, 0});
+    box.layer = water;
+    engine.RunFrames(200);
+    EXPECT_TRUE(zoneRecorder->entries.empty());
+    EXPECT_TRUE(box.GetComponent<Recorder>()->entries.empty());
+}
+
+}  // namespace
