@@ -192,7 +192,8 @@ void ServicesInitializer::LoadingMainSceneAndShowCanvas() {
     if (!loader) {
         // Without its overlay the game must still start.
         platform::Debug::LogError(std::string("The loading overlay ") + SCENE_LOADER_CANVAS_TEMPLATE_PATH +
-                                  " has no SceneLoaderCanvas; loading main_scene without it");
+                                  " has no " + SCENE_LOADER_CANVAS_TEMPLATE +
+                                  "; loading main_scene without it");
         platform::SceneManager::LoadSceneAsync("main_scene");
         return;
     }
