@@ -43,7 +43,7 @@ void Joystick::OnPointerDown(const PointerEventData& data) {
     _radius = std::min(bounds.width, bounds.height) * 0.5f;
     if (floating) {
         _centre = data.position;
-        CentreBackgroundOn(data.position);
+        if (RectTransform* ring = background.get()) ring->SetScreenCenter(data.position);
     } else {
         _centre = bounds.center();
     }
@@ -56,13 +56,6 @@ void Joystick::OnDrag(const PointerEventData& data) {
 
 void Joystick::OnPointerUp(const PointerEventData&) {
     Release();
-}
-
-void Joystick::CentreBackgroundOn(Vector2 screenPoint) {
-    RectTransform* ring = background.get();
-    if (!ring) return;
-    Vector2 shift = screenPoint - ring->ScreenRect().center();
-    ring->anchoredPosition += ScreenToParentUnits(ring->transform(), shift);
 }
 
 void Joystick::Steer(Vector2 position) {

@@ -40,7 +40,6 @@ public:
 
 private:
     const RectTransform* Area() const;
-    void CentreBackgroundOn(Vector2 screenPoint);
     void Steer(Vector2 position);
     void Release();
 

@@ -25,6 +25,14 @@ Rect RectTransform::ScreenRect() const {
     return UiSpaceOf(transform()).ScreenRect();
 }
 
+void RectTransform::SetScreenCenter(Vector2 screenPoint) {
+    Vector2 shift = screenPoint - ScreenRect().center();
+    const Transform* parent = transform().parent();
+    Vector2 scale = parent ? UiSpaceOf(*parent).scale : Vector2(1, 1);
+    if (scale.x != 0) anchoredPosition.x += shift.x / scale.x;
+    if (scale.y != 0) anchoredPosition.y += shift.y / scale.y;
+}
+
 Vector2 UiSpace::FromScreen(Vector2 screen) const {
     Vector2 local = rect.min();
     if (scale.x != 0) local.x = (screen.x - offset.x) / scale.x;

@@ -4,7 +4,8 @@
 // A Canvas is the root of a rectangle tree (see canvas.h); objects without a RectTransform take
 // their parent's rectangle; the Transform's local scale (x, y) scales a node about its pivot.
 // Screen pixels have their origin at the bottom left, as Input reports them. Layout is computed on
-// demand from the current fields (nothing is cached), so reading it is always up to date.
+// demand from the current fields (nothing is cached), so reading it is always up to date. The
+// Transform's position plays no part in UI layout.
 #pragma once
 
 #include "platform/object/component.h"
@@ -44,6 +45,9 @@ public:
     Rect rect() const;
     // Its bounds on screen in pixels, after every scale up to the canvas.
     Rect ScreenRect() const;
+    // Shifts anchoredPosition so that the rectangle's centre lands on a screen point, whatever
+    // the parents' anchors and scales (a collapsed parent axis is left as it is).
+    void SetScreenCenter(Vector2 screenPoint);
 };
 
 struct UiSpace {

@@ -11,7 +11,8 @@
 //   - a release goes to both as OnPointerUp, and the press handler gets OnPointerClick when the
 //     release hits the same handler and it is still active, enabled and interactable.
 // Frames without a press in progress cost nothing and allocate nothing. Canvases register
-// themselves (canvas.h); a canvas moved to another scene is handed to that scene's system.
+// themselves (canvas.h); a canvas moved to another scene is handed to that scene's system. Each
+// loaded scene's system hit-tests its own canvases, so a press reaches one handler per scene.
 #pragma once
 
 #include <vector>

@@ -76,6 +76,10 @@ TEST_F(LayoutTest, ScaleShrinksANodeAndItsChildrenAboutItsPivot) {
     panel.pivot = {0, 0};
     ExpectRect(panel.ScreenRect(), {540, 960, 200, 200});
 
+    // Placing by a screen point holds through the parent's scale and the node's anchors.
+    corner.SetScreenCenter({100, 200});
+    EXPECT_EQ(corner.ScreenRect().center(), Vector2(100, 200));
+
     // Screen points map back into the node's own units.
     UiSpace space = UiSpaceOf(corner.transform());
     Vector2 local = space.FromScreen({600, 1020});
