@@ -52,23 +52,38 @@ void SkinsController::ReportMissingSkin(int skinIndex) const {
 }
 
 void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
+    if (Wear(skinIndex, needShowPreview) || WornCar()) return;
+    // Nothing is worn (a stored skin the catalogue no longer has, at start): the player still gets
+    // a car, the first owned skin that can be worn.
+    const GameManager* gameManager = GameManager::Instance();
+    if (!gameManager) return;
+    for (int owned : gameManager->UnlockedSkins) {
+        if (owned == skinIndex) continue;
+        Debug::LogError("Skin " + std::to_string(skinIndex) +
+                        " cannot be worn and no car is worn; wearing skin " + std::to_string(owned) +
+                        " instead");
+        if (Wear(owned, needShowPreview)) return;
+    }
+}
+
+bool SkinsController::Wear(int skinIndex, bool needShowPreview) {
     const Skin* skin = FindSkin(skinIndex);
     if (!skin) {
         ReportMissingSkin(skinIndex);
-        return;
+        return false;
     }
     // The car template is checked before the old car goes, so a bad entry leaves the old car worn.
     const platform::Template* carTemplate = skin->SkinPrefab.get();
     if (!carTemplate) {
         SdkLogger::Info(
             WithIndex("SkinPrefab for ", skinIndex, " skin does not exist. Instantiation failed"));
-        return;
+        return false;
     }
     Transform* playerRoot = PlayerRootObj.get();
     if (!playerRoot) {
         Debug::LogError("SkinsController has no PlayerRootObj; skin " + std::to_string(skinIndex) +
                         " not worn");
-        return;
+        return false;
     }
     const std::vector<GameObject*> outgoing = ChildObjects(*playerRoot);
 
@@ -78,7 +93,7 @@ void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
         SdkLogger::Info(
             WithIndex("SkinPrefab for ", skinIndex, " skin has no PlayerController. Instantiation failed"));
         if (car) platform::DestroyImmediate(car);
-        return;
+        return false;
     }
     // The suffix keeps an outgoing car apart from the new one until the end of the frame removes it.
     DestroyAll(outgoing, DELETE_SUFFIX);
@@ -90,6 +105,14 @@ void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
         FindCustomizeWindow();
     }
     if (CustomizeWindowLink* window = CustomizeUiController.get()) window->UpdateAllButtons();
+    return true;
+}
+
+GameObject* SkinsController::WornCar() const {
+    Transform* playerRoot = PlayerRootObj.get();
+    if (!playerRoot) return nullptr;
+    std::vector<GameObject*> cars = ChildObjects(*playerRoot);
+    return cars.empty() ? nullptr : cars.back();
 }
 
 const platform::Template* SkinsController::GetPlayerSkinPrefab(bool getSecondarySkin) {

@@ -48,8 +48,11 @@ public:
     void Start() override;
 
     // Wears a skin: the old car is removed at the end of the frame, a copy of the skin's car takes
-    // its place and the profile records it. needShowPreview also rebuilds the garage preview.
+    // its place and the profile records it. needShowPreview also rebuilds the garage preview. When
+    // the skin cannot be worn and no car is worn at all, the first owned skin that can be is worn.
     void ChangeSkin(int skinIndex, bool needShowPreview) override;
+    // The car under the player root that is not on its way out, or null.
+    platform::GameObject* WornCar() const;
     // The car template of the secondary (true) or worn skin, or null (logged) when the index is
     // not in the catalogue or its entry has no usable car template.
     const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin);
@@ -74,6 +77,8 @@ public:
     const Skin* FindSkin(int skinIndex) const;
 
 private:
+    // ChangeSkin for one index; false (logged, nothing changed) when that skin cannot be worn.
+    bool Wear(int skinIndex, bool needShowPreview);
     void FindCustomizeWindow();
     void ReportMissingSkin(int skinIndex) const;
     // The objects of root's children not yet scheduled for removal, as a list that later changes

@@ -48,6 +48,20 @@ TEST_F(SkinsTest, StartUpWearsAStoredSkin) {
     EXPECT_EQ(manager().CurrentPlayerController.get(), ControllerOf(WornCar()));
 }
 
+TEST_F(SkinsTest, AStoredSkinThatCannotBeWornFallsBackToAnOwnedOne) {
+    // A skin the catalogue no longer has must not leave the player without a car.
+    PlayerPrefs::SetInt(GameManager::CURRENT_SKIN, 99);
+    PlayerPrefs::SetString(GameManager::UNLOCKED_SKINS, "99,12,10");
+    LogCapture capture;
+    StartScene();
+    EXPECT_EQ(capture.Count(LogLevel::Info, "[Ombrix] Skin 99 does not exist"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "wearing skin 12 instead"), 1u);
+    EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_12"});
+    EXPECT_EQ(manager().CurrentSkin, 12);
+    EXPECT_EQ(PlayerPrefs::GetInt(GameManager::CURRENT_SKIN), 12);
+    EXPECT_EQ(manager().CurrentPlayerController.get(), ControllerOf(WornCar()));
+}
+
 TEST_F(SkinsTest, TwoChangesInOneFrameLeaveOnlyTheLastCar) {
     StartScene();
     std::vector<std::string> namesInFrame;
