@@ -68,18 +68,26 @@ TEST_F(BootTest, OutsideServicesStartInTheirOrder) {
     settings->FacebookInitOnAwake = true;
     settings->GameAnalyticsInitOnStart = true;
     Boot(settings);
+    engine->Frame();
     std::vector<std::string> lines;
     for (const platform::LogEntry& entry : log.Entries())
         if (entry.message.rfind("[Ombrix] ", 0) == 0) lines.push_back(entry.message.substr(9));
-    std::vector<std::string> expected = {"Initialize Services",           "TenjinService start initialize",
-                                         "Call init the FacebookService", "Activate app the Facebook SDK",
-                                         "Initialize the Facebook SDK",   "GA enabled",
-                                         "Remote GA ABTesting disabled",  "Initialize cohort"};
+    // The Facebook SDK completes its start on the next frame.
+    std::vector<std::string> expected = {
+        "Initialize Services",
+        "TenjinService start initialize",
+        "Call init the FacebookService",
+        "Initialize the Facebook SDK",
+        "GA enabled",
+        "Remote GA ABTesting disabled",
+        "Initialize cohort",
+        "Cohort not setup. Try get cohort for player",
+        "[ERROR] Cohort not received from GA. Run default cohort-> control without saving",
+        "Initialized cohort control",
+        "Activate app the Facebook SDK"};
     auto from = std::find(lines.begin(), lines.end(), expected.front());
     ASSERT_NE(from, lines.end());
-    EXPECT_EQ(
-        std::vector<std::string>(from, from + std::min<std::ptrdiff_t>(lines.end() - from, expected.size())),
-        expected);
+    EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
     EXPECT_FALSE(log.Contains("AB test subversion"));
 }
 

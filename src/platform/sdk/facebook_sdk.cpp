@@ -1,6 +1,7 @@
 #include "platform/sdk/facebook_sdk.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/sdk/analytics_log.h"
 #include "platform/sdk/analytics_settings.h"
@@ -14,6 +15,19 @@ struct FacebookState {
     bool initialized = false;
     bool initSucceeds = true;
     bool initThrows = false;
+    // The completion of an Init, run from the next frame.
+    std::function<void()> pendingCompletion;
+    bool initPending = false;
+
+    static void Tick(FacebookState& state) {
+        if (!state.initPending) return;
+        state.initPending = false;
+        if (state.initSucceeds) {
+            state.initialized = true;
+            AnalyticsLog::Append(FacebookSdk::kServiceName, "init", nlohmann::json::object());
+        }
+        if (auto completion = std::exchange(state.pendingCompletion, nullptr)) completion();
+    }
 };
 
 FacebookState& State() {
@@ -37,11 +51,8 @@ bool FacebookSdk::IsInitialized() {
 void FacebookSdk::Init(const std::function<void()>& onInitComplete) {
     FacebookState& state = State();
     if (state.initThrows) throw std::runtime_error("Facebook init failed (stand-in setting)");
-    if (state.initSucceeds) {
-        state.initialized = true;
-        AnalyticsLog::Append(kServiceName, "init", nlohmann::json::object());
-    }
-    if (onInitComplete) onInitComplete();
+    state.initPending = true;
+    state.pendingCompletion = onInitComplete;
 }
 
 void FacebookSdk::ActivateApp() {

@@ -1,7 +1,7 @@
 // The Facebook SDK (a local stand-in): initialisation with a completion callback and the app
 // activation report, appended to the analytics log (analytics_log.h) with service "Facebook".
-// Init completes at once, inside the call. State lasts one engine run. Settings, section
-// "analytics" member "facebook":
+// Init completes on the next frame (the persistent scene's Update), never inside the call. State
+// lasts one engine run. Settings, section "analytics" member "facebook":
 //   { "initialized": false,     // already initialised, as if started outside the game
 //     "initSucceeds": true,     // false: Init completes without initialising
 //     "initThrows": false }     // true: Init throws std::runtime_error, as a failing SDK would

@@ -211,6 +211,8 @@ TEST_P(FacebookSdkTest, InitCompletesAsConfigured) {
         EXPECT_THROW(init(), std::runtime_error);
     else
         init();
+    EXPECT_FALSE(called);
+    engine->Frame();
     EXPECT_EQ(called, GetParam().callbackRuns);
     EXPECT_EQ(platform::FacebookSdk::IsInitialized(), GetParam().initializedAfter);
 }
