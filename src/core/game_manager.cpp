@@ -84,8 +84,7 @@ void GameManager::HandOutFeedbackProfile() {
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
     NotifyAdsPause(pauseStatus);
-    constexpr int kLeave = 2;
-    ReportLevelEnd(CurrentLevel, CurrentScore, false, GetLevelTime(), _levelProgress, kLeave);
+    ReportLevelEnd(CurrentLevel, CurrentScore, false, GetLevelTime(), _levelProgress, LevelResult::leave);
 }
 
 SkinsLink* GameManager::Skins() {

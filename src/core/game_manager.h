@@ -30,6 +30,7 @@
 #include "rewards/daily_reward_entity.h"
 #include "rewards/skin_state.h"
 #include "services/generic_mb_singletone.h"
+#include "services/ombrix_analytics.h"
 
 namespace platform {
 class GameObject;
@@ -160,8 +161,7 @@ public:
     int GetLevelTime() const;
     int ScoreForLevel() const;
     void StartLevelAnalytics(int level);
-    // levelResult: 0 win, 1 lose, 2 leave.
-    void EndLevelAnalytics(int level, bool success, int time, int progress, int levelResult);
+    void EndLevelAnalytics(int level, bool success, int time, int progress, LevelResult levelResult);
 
     // ---- after-level extras and videos (game_manager_rewards.cpp) ----
     bool CanShowPrizeMachine();
@@ -252,7 +252,8 @@ private:
 
     // The outside services (game_manager_services.cpp).
     void ReportLevelStart(int level);
-    void ReportLevelEnd(int level, int score, bool levelComplete, int time, int progress, int levelResult);
+    void ReportLevelEnd(int level, int score, bool levelComplete, int time, int progress,
+                        LevelResult levelResult);
     void ReportRewardedShown(AdsPlacement placement);
     void SetUpAdvertising();
     void RequestInterstitial();

@@ -14,8 +14,6 @@ using platform::PlayerPrefs;
 
 namespace {
 
-constexpr int kWin = 0;
-constexpr int kLose = 1;
 constexpr int kFullProgress = 100;
 
 // A remainder in [0, divisor) for any sign of the dividend, so every level number has an entry.
@@ -66,7 +64,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
     }
     const int time = GetLevelTime();
     if (failed) {
-        ReportLevelEnd(CurrentLevel, CurrentScore, false, time, _levelProgress, kLose);
+        ReportLevelEnd(CurrentLevel, CurrentScore, false, time, _levelProgress, LevelResult::lose);
         LevelFail();
         if (VibrationLink* vibration = Vibration()) vibration->VibrateFailure();
         // The level number stays: the player retries the same level.
@@ -75,7 +73,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
         _skipOrReviveOpen = true;
         return;
     }
-    ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, kWin);
+    ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, LevelResult::win);
     LevelDone();
     if (!skipOrRevive) {
         CurrentLevel += 1;
@@ -281,7 +279,8 @@ void GameManager::StartLevelAnalytics(int level) {
     ReportLevelStart(level);
 }
 
-void GameManager::EndLevelAnalytics(int level, bool success, int time, int progress, int levelResult) {
+void GameManager::EndLevelAnalytics(int level, bool success, int time, int progress,
+                                    LevelResult levelResult) {
     ReportLevelEnd(level, CurrentScore, success, time, success ? kFullProgress : progress,
-                   success ? kWin : levelResult);
+                   success ? LevelResult::win : levelResult);
 }

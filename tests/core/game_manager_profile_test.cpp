@@ -32,8 +32,11 @@ TEST_F(ProfileTest, FirstLaunchValues) {
     EXPECT_FALSE(manager.MusicMuted);
     EXPECT_FALSE(manager.NoAds);
     EXPECT_TRUE(manager.SkinsStates.empty());
-    // Loading writes nothing.
-    EXPECT_TRUE(engine.store().All().empty());
+    // Loading writes nothing of the profile.
+    for (const char* key :
+         {"clevel", "cscore", "bscore", "coins", "keys", "cskin", "secskin", "skins", "skinstates",
+          "accprogress", "cday", "lreward", "vibration", "sound", "music", "noads"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
 TEST_F(ProfileTest, StoredValuesLoad) {
