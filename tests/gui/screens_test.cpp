@@ -3,6 +3,7 @@
 // and the settings switches.
 #include <string>
 
+#include "ads/ombrix_ads_manager.h"
 #include "core/game_manager.h"
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
@@ -221,6 +222,50 @@ INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyLayoutTest,
                                            CurrencyCase{CurrencyTypeEnum::Coins, true, false},
                                            CurrencyCase{CurrencyTypeEnum::Keys, false, true},
                                            CurrencyCase{CurrencyTypeEnum::CoinsAndKeys, true, true}));
+
+struct FreeCoinsCase {
+    const char* name;
+    bool videos;
+    int coins;
+    const char* notice;
+};
+
+class FreeCoinsTest : public GuiTest, public ::testing::WithParamInterface<FreeCoinsCase> {};
+
+TEST_P(FreeCoinsTest, TheVideoGrantsTheCoinsAndWithoutOneTheNoticeShows) {
+    if (GetParam().videos) UseReadyVideos();
+    LoadScene();
+    if (GetParam().videos) {
+        ASSERT_TRUE(engine.RunUntil([] { return OmbrixAdsManager::RewardedAdsIsAvailable(); }, 200));
+    }
+    Tap("Canvas/MainScreen/Content/FreeCoinsButton");
+    EXPECT_EQ(State("Canvas/MainScreen/Content/FreeCoinsButton/NoAdsFreeGold"), GetParam().notice);
+    RunSeconds(1.5f);
+    EXPECT_EQ(game().CoinsCount, GetParam().coins);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), GetParam().coins);
+    EXPECT_EQ(TextOf(COINS_TEXT), std::to_string(GetParam().coins));
+    // The flight starts at the button the player pressed.
+    EXPECT_EQ(gui().coinsSpawnPos.get(), &Ui("Canvas/MainScreen/Content/FreeCoinsButton").transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, FreeCoinsTest,
+                         ::testing::Values(FreeCoinsCase{"VideoReady", true, 100, "NotEnoughIdle"},
+                                           FreeCoinsCase{"NoVideo", false, 0, "NotEnoughShow"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiTest, BuyingNoAdsShowsTheLoaderUntilTheStoreAnswersThenRemovesTheButtonAndBackdrop) {
+    config().CurrentAdsProvider = AdsProvider::MoPub;
+    LoadScene();
+    EXPECT_TRUE(Ui("Canvas/BannersBG").activeSelf());
+    Tap("Canvas/MainScreen/Content/NoAdsButton");
+    EXPECT_TRUE(Ui("Canvas/Loader").activeSelf());
+    RunSeconds(1.5f);
+    EXPECT_FALSE(Ui("Canvas/Loader").activeSelf());
+    EXPECT_TRUE(game().NoAds);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("noads"), 1);
+    EXPECT_FALSE(Ui("Canvas/MainScreen/Content/NoAdsButton").activeSelf());
+    EXPECT_FALSE(Ui("Canvas/BannersBG").activeSelf());
+}
 
 TEST_F(GuiTest, BuyingNoAdsAgainAfterOwningItDoesNothing) {
     platform::PlayerPrefs::SetInt("noads", 1);
