@@ -323,9 +323,7 @@ public:
     void ShowWindow() override { ++shown; }
 };
 
-// Pending the game manager's rewarded-video availability (AdsIsAvailable), which the ads-chests
-// rule asks and which does not reach the ads manager yet.
-TEST_F(ResultsTest, DISABLED_AWinThatOpensTheAdsChestsBanksTheLevelAndLoadsTheNextOne) {
+TEST_F(ResultsTest, AWinThatOpensTheAdsChestsBanksTheLevelAndLoadsTheNextOne) {
     config().AdsChestsMechanicEnabled = true;
     config().ShowAdsChestsEveryLevels = 1;
     UseReadyVideos();
