@@ -43,7 +43,24 @@ VANTOR_REGISTER_COMPONENT(GameManager) {
 
 VANTOR_REGISTER_ENUM(GameState, {"Start", 0}, {"Done", 1}, {"Restart", 2}, {"Fail", 3}, {"Next", 4});
 
+namespace {
+
+std::string& LaunchDebugLevel() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
+void GameManager::SetLaunchDebugLevel(std::string path) {
+    LaunchDebugLevel() = std::move(path);
+}
+
 void GameManager::Start() {
+    if (!LaunchDebugLevel().empty()) {
+        _debugLevel = platform::TemplateRef(LaunchDebugLevel());
+        _isDebug = true;
+    }
     GameOver = true;
     Gui.Bind(platform::FindObjectOfType<GuiLink>());
     if (OmbrixAbTestManager::ActiveCohort) {

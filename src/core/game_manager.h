@@ -85,9 +85,12 @@ public:
     std::vector<platform::Ref<platform::VirtualCamera>> VirtualCameras;
     // The marker of the loaded environment.
     platform::Ref<::EnvironmentData> EnvironmentData;
-    // A designer's level played instead of the list when _isDebug is set (scene setting, --debug-level).
+    // A designer's level played instead of the list when _isDebug is set (scene settings).
     platform::TemplateRef _debugLevel;
     bool _isDebug = false;
+    // --debug-level: every game manager started from now on plays this level template (resource
+    // path) instead of the list; an empty path turns it off.
+    static void SetLaunchDebugLevel(std::string path);
 
     // ---- profile (stored) ----
     int CurrentLevel = 1;

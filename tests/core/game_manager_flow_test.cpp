@@ -318,6 +318,21 @@ TEST_F(FlowTest, CamerasFollowTheWornCar) {
     EXPECT_EQ(look.Follow.get(), &car->transform());
 }
 
+TEST_F(FlowTest, ADebugLevelIsPlayedInsteadOfTheList) {
+    TempResources resources;
+    resources.Write("levels/designer.json",
+                    R"({"name": "Designer", "components": [{"type": "TestLevelRoot"}]})");
+    GameManager::SetLaunchDebugLevel("levels/designer");
+    GameManager& manager = StartedManager();
+    GameManager::SetLaunchDebugLevel("");
+    EXPECT_EQ(LoadedLevelName(manager), "Designer");
+    manager.StartGame();
+    manager.LevelCompleted(false, false);
+    manager.NextLevel(false, false, false);
+    EXPECT_EQ(LoadedLevelName(manager), "Designer");
+    EXPECT_EQ(manager.CurrentLevel, 2);
+}
+
 TEST_F(FlowTest, LevelTimeCountsWholeSecondsFromTheStart) {
     GameManager& manager = StartedManager();
     manager.StartGame();
