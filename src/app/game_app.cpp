@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 
+#include "core/list_shuffler.h"
 #include "platform/app/engine.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/sdk_overrides.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/resources/resources.h"
@@ -13,9 +16,25 @@ const char* FirstScene() {
     return "main_scene";
 }
 
+void ApplyServiceOverrides(const LaunchOptions& options) {
+    platform::AdsLaunchOverrides ads;
+    if (options.adsFill) ads.fillRate = *options.adsFill;
+    if (options.adsLatency) ads.latencySeconds = *options.adsLatency;
+    platform::AdNetwork::SetLaunchOverrides(ads);
+    platform::SdkOverrides services;
+    services.remoteCohort = options.remoteCohort;
+    if (options.remoteDelay) services.remoteDelaySeconds = *options.remoteDelay;
+    services.language = options.language;
+    services.consent = options.consent;
+    platform::SetSdkOverrides(std::move(services));
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+    ApplyServiceOverrides(options);
+    // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
+    if (options.seedGiven) ListShuffler::Seed(options.seed);
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;
