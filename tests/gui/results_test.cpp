@@ -196,6 +196,12 @@ TEST_F(ResultsTest, ReviveVideoPutsThePlayerBackIntoTheLevelWithoutAWin) {
     EXPECT_EQ(State(LOSE_WINDOW), "HideWindow");
     EXPECT_NE(State("Canvas/ScorePanel"), "HideWindow");
     EXPECT_FALSE(gui().IsMainScreenShown());
+    EXPECT_FALSE(game().GameOver) << "the revived level is not being played";
+
+    // The level goes on and may be lost again; the lose window comes back.
+    RunSeconds(0.5f);
+    LoseLevel();
+    EXPECT_EQ(State(LOSE_WINDOW), "ShowWindow");
 }
 
 TEST_F(ResultsTest, TheCountdownRunningOutLeavesOnlyThePlainContinue) {
