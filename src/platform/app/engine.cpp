@@ -45,6 +45,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     PlayerPrefs::Bind(_store.get());
     Random::InitState(_options.seed);
     if (_options.headless) {
+        // Headless runs lay out every screen at the portrait reference size.
+        Screen::SetSize(1080, 1920);
         _manualClock = std::make_shared<ManualClock>();
         Time::SetClock(_manualClock);
     } else {

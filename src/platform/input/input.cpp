@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -21,9 +22,25 @@ struct KeyEvent {
 
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
 
+// A queue that reuses its storage: the read position moves on and both reset once it drains.
+template <class T>
+struct EventQueue {
+    std::vector<T> items;
+    std::size_t next = 0;
+    bool empty() const { return next >= items.size(); }
+    const T& front() const { return items[next]; }
+    void push_back(const T& item) { items.push_back(item); }
+    void pop_front() {
+        if (++next >= items.size()) {
+            items.clear();
+            next = 0;
+        }
+    }
+};
+
 struct InputState {
-    std::deque<PointerEvent> pointerQueue;
-    std::deque<KeyEvent> keyQueue;
+    EventQueue<PointerEvent> pointerQueue;
+    EventQueue<KeyEvent> keyQueue;
     Vector2 position{0, 0};
     Vector2 previousPosition{0, 0};
     bool held = false;
