@@ -251,94 +251,76 @@ struct TyreSolver {
     }
 };
 
-void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
-    btRigidBody& body = *record.body;
-    if (record.sprungMassDirty) ComputeSprungMasses(record);
-    bool driven = false;
-    for (ColliderRecord* wheel : record.wheels) {
-        if (!wheel->removed) driven = driven || SettingsOf(*wheel->wheel).motor != 0.0f;
+// Probes one wheel and, when it stands on the ground, fills its contact: the slips of the state the
+// last step left, the suspension impulse and the tyre bounds. False while it is in the air (or
+// belongs to a kinematic body, which is placed by game code and pushes nothing).
+bool MeasureWheel(const WorldState& state, const BodyRecord& record, ColliderRecord& entry,
+                  const Vector3& gravity, float deltaTime, WheelContact& contact) {
+    const btRigidBody& body = *record.body;
+    WheelCollider& wheel = *entry.wheel;
+    const WheelSettings settings = SettingsOf(wheel);
+    float& spin = Access::AngularVelocity(wheel);
+    const Probe probe = CastProbe(state, record, entry, settings);
+    WheelHit& hit = Access::Hit(wheel);
+    if (!probe.grounded) hit = WheelHit();
+    if (!probe.grounded || record.isKinematic) {
+        spin = std::clamp(FreeSpin(spin, settings, deltaTime), -kMaxSpin, kMaxSpin);
+        if (!probe.grounded) return false;
     }
-    // A sleeping car stays asleep (its last contacts stand) until something drives it.
-    if (!record.isKinematic && !body.isActive()) {
-        if (!driven) return;
-        body.activate(true);
+    contact.record = &entry;
+    contact.point = probe.hit.point;
+    contact.normal = probe.hit.normal;
+    ContactFrame(wheel, settings.steer, contact.normal, contact.forward, contact.side);
+    const ColliderRecord& ground = *probe.hit.collider;
+    const BodyRecord* groundOwner = ground.owner && !ground.owner->removed ? ground.owner : nullptr;
+    if (groundOwner && groundOwner->body) {
+        contact.groundVelocity = Velocity(*groundOwner->body, contact.point);
+        if (!groundOwner->isKinematic) contact.groundBody = groundOwner->body.get();
     }
-    const Vector3 gravity = FromBullet(body.getGravity());
-    std::vector<WheelContact>& contacts = state.wheelContacts;
-    contacts.clear();
-    for (ColliderRecord* entry : record.wheels) {
-        if (entry->removed) continue;
-        WheelCollider& wheel = *entry->wheel;
-        const WheelSettings settings = SettingsOf(wheel);
-        float& spin = Access::AngularVelocity(wheel);
-        const Probe probe = CastProbe(state, record, *entry, settings);
-        WheelHit& hit = Access::Hit(wheel);
-        if (!probe.grounded) {
-            hit = WheelHit();
-            spin = std::clamp(FreeSpin(spin, settings, deltaTime), -kMaxSpin, kMaxSpin);
-            continue;
-        }
-        WheelContact contact;
-        contact.record = entry;
-        contact.point = probe.hit.point;
-        const Vector3 normal = probe.hit.normal;
-        ContactFrame(wheel, settings.steer, normal, contact.forward, contact.side);
-        const ColliderRecord& ground = *probe.hit.collider;
-        const BodyRecord* groundOwner = ground.owner && !ground.owner->removed ? ground.owner : nullptr;
-        if (groundOwner && groundOwner->body) {
-            contact.groundVelocity = Velocity(*groundOwner->body, contact.point);
-            if (!groundOwner->isKinematic) contact.groundBody = groundOwner->body.get();
-        }
-        contact.radius = settings.radius;
-        contact.inertia = settings.inertia;
-        // Slips from the state the last step left.
-        const Vector3 relative = Velocity(body, contact.point) - contact.groundVelocity;
-        const float along = glm::dot(relative, contact.forward);
-        const float across = glm::dot(relative, contact.side);
-        const float speed = std::max(std::abs(along), kSlipSpeedFloor);
-        hit.point = contact.point;
-        hit.normal = normal;
-        hit.forwardDir = contact.forward;
-        hit.sidewaysDir = contact.side;
-        hit.forwardSlip = (along - spin * settings.radius) / speed;
-        hit.sidewaysSlip = std::atan(across / speed);
-        hit.collider = ground.component;
-        hit.force = 0.0f;
-        if (record.isKinematic) {
-            // A kinematic car is placed by game code: its wheels report the ground but push nothing.
-            spin = std::clamp(FreeSpin(spin, settings, deltaTime), -kMaxSpin, kMaxSpin);
-            continue;
-        }
-        const float weight = std::max(0.0f, -glm::dot(gravity, probe.up));
-        contact.normal = normal;
-        contact.suspension = SuspensionImpulse(settings, Access::SprungMass(wheel), Access::Extension(wheel),
-                                               glm::dot(relative, probe.up), weight, deltaTime);
-        hit.force = contact.suspension / deltaTime;
-        contact.extremumForward = Within(wheel.forwardFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
-        contact.extremumSide = Within(wheel.sidewaysFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
-        contact.skidForward = std::abs(hit.forwardSlip) > contact.extremumForward;
-        contact.skidSide = std::abs(hit.sidewaysSlip) > contact.extremumSide;
-        contact.boundForward = FrictionBound(wheel.forwardFriction, hit.forwardSlip, hit.force, deltaTime);
-        contact.boundSide = FrictionBound(wheel.sidewaysFriction, hit.sidewaysSlip, hit.force, deltaTime);
-        contact.boundBrake = settings.brake * deltaTime;
-        contact.spin = (spin + deltaTime * settings.motor / settings.inertia) /
-                       (1.0f + settings.damping * deltaTime / settings.inertia);
-        contacts.push_back(contact);
-    }
-    if (contacts.empty()) return;
-    // Every wheel measured the same start state; now the suspensions push.
-    for (const WheelContact& contact : contacts) {
-        const Vector3 impulse = contact.normal * contact.suspension;
-        body.applyImpulse(ToBullet<btVector3>(impulse),
-                          ToBullet<btVector3>(contact.point) - body.getCenterOfMassPosition());
-        if (contact.groundBody) {
-            contact.groundBody->applyImpulse(
-                ToBullet<btVector3>(-impulse),
-                ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
-        }
-    }
+    contact.radius = settings.radius;
+    contact.inertia = settings.inertia;
+    const Vector3 relative = Velocity(body, contact.point) - contact.groundVelocity;
+    const float along = glm::dot(relative, contact.forward);
+    const float speed = std::max(std::abs(along), kSlipSpeedFloor);
+    hit.point = contact.point;
+    hit.normal = contact.normal;
+    hit.forwardDir = contact.forward;
+    hit.sidewaysDir = contact.side;
+    hit.forwardSlip = (along - spin * settings.radius) / speed;
+    hit.sidewaysSlip = std::atan(glm::dot(relative, contact.side) / speed);
+    hit.collider = ground.component;
+    hit.force = 0.0f;
+    if (record.isKinematic) return false;
+    const float weight = std::max(0.0f, -glm::dot(gravity, probe.up));
+    contact.suspension = SuspensionImpulse(settings, Access::SprungMass(wheel), Access::Extension(wheel),
+                                           glm::dot(relative, probe.up), weight, deltaTime);
+    hit.force = contact.suspension / deltaTime;
+    contact.extremumForward = Within(wheel.forwardFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
+    contact.extremumSide = Within(wheel.sidewaysFriction.extremumSlip, 0.0f, 1e6f, 0.0f);
+    contact.skidForward = std::abs(hit.forwardSlip) > contact.extremumForward;
+    contact.skidSide = std::abs(hit.sidewaysSlip) > contact.extremumSide;
+    contact.boundForward = FrictionBound(wheel.forwardFriction, hit.forwardSlip, hit.force, deltaTime);
+    contact.boundSide = FrictionBound(wheel.sidewaysFriction, hit.sidewaysSlip, hit.force, deltaTime);
+    contact.boundBrake = settings.brake * deltaTime;
+    contact.spin = (spin + deltaTime * settings.motor / settings.inertia) /
+                   (1.0f + settings.damping * deltaTime / settings.inertia);
+    return true;
+}
 
-    // The solve runs on predicted velocities (gravity included), applied to the body at the end.
+// Applies an impulse at the contact to the body and the opposite one to a dynamic ground body.
+void Push(btRigidBody& body, const WheelContact& contact, const Vector3& impulse) {
+    body.applyImpulse(ToBullet<btVector3>(impulse),
+                      ToBullet<btVector3>(contact.point) - body.getCenterOfMassPosition());
+    if (!contact.groundBody) return;
+    contact.groundBody->applyImpulse(
+        ToBullet<btVector3>(-impulse),
+        ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
+    contact.groundBody->activate();
+}
+
+// The tyre solve on predicted velocities (gravity included); leaves each contact's impulses.
+void SolveTyres(const btRigidBody& body, std::vector<WheelContact>& contacts, const Vector3& gravity,
+                float deltaTime) {
     const Vector3 centre = FromBullet(body.getCenterOfMassPosition());
     const float inverseMass = body.getInvMass();
     const glm::mat3 inverseInertia = InverseInertia(body);
@@ -361,15 +343,35 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
             for (auto it = contacts.rbegin(); it != contacts.rend(); ++it) solver.Solve(*it);
         }
     }
-    for (const WheelContact& contact : contacts) {
-        const Vector3 impulse = contact.forward * contact.impulseForward + contact.side * contact.impulseSide;
-        body.applyImpulse(ToBullet<btVector3>(impulse), ToBullet<btVector3>(contact.arm));
-        if (contact.groundBody) {
-            contact.groundBody->applyImpulse(
-                ToBullet<btVector3>(-impulse),
-                ToBullet<btVector3>(contact.point) - contact.groundBody->getCenterOfMassPosition());
-            contact.groundBody->activate();
+}
+
+void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
+    btRigidBody& body = *record.body;
+    if (record.sprungMassDirty) ComputeSprungMasses(record);
+    bool driven = false;
+    for (ColliderRecord* wheel : record.wheels) {
+        if (!wheel->removed) driven = driven || SettingsOf(*wheel->wheel).motor != 0.0f;
+    }
+    // A sleeping car stays asleep (its last contacts stand) until something drives it.
+    if (!record.isKinematic && !body.isActive()) {
+        if (!driven) return;
+        body.activate(true);
+    }
+    const Vector3 gravity = FromBullet(body.getGravity());
+    std::vector<WheelContact>& contacts = state.wheelContacts;
+    contacts.clear();
+    for (ColliderRecord* entry : record.wheels) {
+        WheelContact contact;
+        if (!entry->removed && MeasureWheel(state, record, *entry, gravity, deltaTime, contact)) {
+            contacts.push_back(contact);
         }
+    }
+    if (contacts.empty()) return;
+    // Every wheel measured the same start state; only now do the suspensions push.
+    for (const WheelContact& contact : contacts) Push(body, contact, contact.normal * contact.suspension);
+    SolveTyres(body, contacts, gravity, deltaTime);
+    for (const WheelContact& contact : contacts) {
+        Push(body, contact, contact.forward * contact.impulseForward + contact.side * contact.impulseSide);
         WheelCollider& wheel = *contact.record->wheel;
         Access::AngularVelocity(wheel) = std::clamp(contact.spin, -kMaxSpin, kMaxSpin);
         ReportGripSlip(contact, Access::Hit(wheel));

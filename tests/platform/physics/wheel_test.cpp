@@ -185,6 +185,21 @@ TEST_F(WheelTest, AirborneWheelsLeaveTheHitUntouchedAndHangAtFullTravel) {
     EXPECT_EQ(car.wheels[0]->attachedRigidbody(), car.body);
 }
 
+TEST_F(WheelTest, SprungMassesFollowTheCentreOfMass) {
+    TestCar car = MakeCar(scene(), {0, 0.5f, -30});
+    car.body->centerOfMass = {0.0f, 0.55f, 0.7f};
+    engine.RunFrames(100);
+    // Balanced about a centre 0.7 m ahead of the middle: front 0.7 m, rear 2.1 m away from it.
+    EXPECT_NEAR(car.wheels[0]->sprungMass(), 450.0f, 0.5f);
+    EXPECT_NEAR(car.wheels[3]->sprungMass(), 150.0f, 0.5f);
+    WheelHit front, rear;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(front));
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(rear));
+    EXPECT_NEAR(front.force / rear.force, 3.0f, 0.1f);
+    const Vector3 heading = car.root->transform().forward();
+    EXPECT_LT(std::abs(heading.y), 0.01f) << "still level";
+}
+
 TEST_F(WheelTest, WheelHitsTheRampsAndFollowsTheirNormal) {
     TestCar car = MakeCar(scene(), {35, 2.5f, 20});
     engine.RunFrames(100);
