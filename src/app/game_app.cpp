@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "core/game_manager.h"
 #include "core/list_shuffler.h"
 #include "platform/app/engine.h"
 #include "platform/sdk/ad_network.h"
@@ -35,6 +36,7 @@ int RunGame(const LaunchOptions& options) {
     ApplyServiceOverrides(options);
     // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
     if (options.seedGiven) ListShuffler::Seed(options.seed);
+    if (!options.debugLevel.empty()) GameManager::SetLaunchDebugLevel(options.debugLevel);
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;

@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::string_view, PrefKeyType>, 20> kKnownKeys{{
     {"skins", PrefKeyType::Text},
     {"lreward", PrefKeyType::Text},
     {"cohort", PrefKeyType::Text},
+    {"skinstates", PrefKeyType::Text},
 }};
 
 constexpr int kExitFailure = 1;

@@ -2,7 +2,9 @@
 
 #include "core/game_manager.h"
 #include "platform/input/input.h"
+#include "platform/object/scene.h"
 #include "platform/reflect/registry.h"
+#include "platform/ui/ui_event_system.h"
 
 VANTOR_REGISTER_COMPONENT(GameStartHelper) {
     type.Field("OnPressedEvent", &GameStartHelper::OnPressedEvent);
@@ -10,6 +12,14 @@ VANTOR_REGISTER_COMPONENT(GameStartHelper) {
 
 void GameStartHelper::Update() {
     if (!platform::Input::GetMouseButtonDown(0)) return;
+    if (!PressLandsOnTapArea()) return;
     const GameManager* gameManager = GameManager::Instance();
     if (gameManager && gameManager->GameOver) OnPressedEvent.Invoke();
+}
+
+bool GameStartHelper::PressLandsOnTapArea() {
+    // A press that a button of the screen takes (settings, no-ads, free coins, a closing
+    // window's button) is not a tap to start.
+    auto* events = gameObject().scene().FindSystem<platform::UiEventSystem>();
+    return !events || !events->IsClickableAt(platform::Input::mousePosition());
 }

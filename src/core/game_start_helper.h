@@ -1,6 +1,7 @@
 // GameStartHelper: on the main screen's tap area. When the primary pointer goes down while no
 // level is being played, it raises OnPressedEvent, whose listeners are bound in the scene (the
-// GUI's StartGame). The GUI keeps this object active only while the main screen shows.
+// GUI's StartGame). The GUI keeps this object active only while the main screen shows; a press
+// that a button takes does not count.
 #pragma once
 
 #include "platform/event/event.h"
@@ -11,4 +12,7 @@ public:
     platform::Event<> OnPressedEvent;
 
     void Update() override;
+
+private:
+    bool PressLandsOnTapArea();
 };

@@ -10,15 +10,20 @@
 #include "platform/reflect/json_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace {
 
 class DriverTest : public GuiTest {
 protected:
-    // Taps plain continues until the main screen is back; false when it never comes.
+    // Taps plain continues until the main screen is back and nothing clickable covers its tap
+    // area (a closing window still takes presses); false when it never comes.
     bool BackToTheMainScreen() {
+        auto& events = scene().System<platform::UiEventSystem>();
         for (int frame = 0; frame < 2000; ++frame) {
-            if (gui().IsMainScreenShown() && !gui().PlainContinueButton()) return true;
+            if (gui().IsMainScreenShown() && !gui().PlainContinueButton() &&
+                !events.IsClickableAt(platform::UiEventSystem::ScreenPointOf(*gui().TapArea())))
+                return true;
             if (platform::Button* button = gui().PlainContinueButton()) {
                 Tap(*button->GetComponent<platform::RectTransform>());
             } else {

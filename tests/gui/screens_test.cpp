@@ -110,11 +110,11 @@ TEST_F(ScreensTest, OpeningSettingsHidesTheMainScreenAndClosingBringsItBack) {
 
 // Pending a change of the tap-to-start component, which starts a level on any press while the
 // main screen shows, the presses that main-screen buttons take included.
-TEST_F(ScreensTest, DISABLED_APressOnAMainScreenButtonStartsNoLevel) {
+TEST_F(ScreensTest, APressOnAMainScreenButtonStartsNoLevel) {
     LoadScene();
     for (const char* button :
-         {"Canvas/MainScreen/Content/SettingsButton", "Canvas/MainScreen/Content/NoAdsButton",
-          "Canvas/MainScreen/Content/FreeCoinsButton"}) {
+         {"Canvas/MainScreen/Content/SettingsButton", "Canvas/MainScreen/Content/FreeCoinsButton",
+          "Canvas/MainScreen/Content/NoAdsButton"}) {
         Tap(button);
         EXPECT_TRUE(game().GameOver) << button;
         gui().OpenSettings(false);

@@ -156,6 +156,8 @@ GameObject* UiEventSystem::Raycast(Vector2 screenPoint) {
     return hit;
 }
 
+bool UiEventSystem::IsClickableAt(Vector2 screenPoint) { return FindHandler(Raycast(screenPoint), false) != nullptr; }
+
 PointerEventData UiEventSystem::EventAt(Vector2 position) const {
     return {position, _pressPosition, position - _lastPosition};
 }
