@@ -15,7 +15,7 @@ namespace {
 using platform::Debug;
 using platform::PrefValue;
 
-constexpr std::array<std::pair<std::string_view, PrefKeyType>, 20> kKnownKeys{{
+constexpr std::array<std::pair<std::string_view, PrefKeyType>, 21> kKnownKeys{{
     {"clevel", PrefKeyType::Int},
     {"cscore", PrefKeyType::Int},
     {"bscore", PrefKeyType::Int},
