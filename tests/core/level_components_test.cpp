@@ -9,6 +9,11 @@
 #include "platform/log/debug.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_event_system.h"
 
 using platform::GameObject;
 using platform::Input;
@@ -147,23 +152,44 @@ TEST_F(LevelSceneTest, TapStartsALevelOnlyWhileNoneIsPlayed) {
     GameStartHelper& tapArea = scene().CreateGameObject("TapArea").AddComponent<GameStartHelper>();
     int raised = 0;
     tapArea.OnPressedEvent.AddListener([&] { ++raised; });
+    // A button of the main screen, in the upper half.
+    auto& canvas = scene().CreateGameObject("Canvas").AddComponent<platform::Canvas>();
+    auto& rect =
+        scene().CreateGameObject("Settings", &canvas.transform()).AddComponent<platform::RectTransform>();
+    rect.anchoredPosition = Vector2(0, 600);
+    rect.sizeDelta = Vector2(300, 150);
+    rect.gameObject().AddComponent<platform::Image>();
+    int clicks = 0;
+    rect.gameObject().AddComponent<platform::Button>().onClick.AddListener([&] { ++clicks; });
     StartScene();
+
+    const Vector2 emptySpot(540, 400);
+    const Vector2 button = platform::UiEventSystem::ScreenPointOf(rect);
     struct Case {
         const char* name;
         bool playing;
+        Vector2 point;
         int raised;
+        int clicks;
     };
-    for (const Case& c : {Case{"tap on the main screen", false, 1}, Case{"tap during play", true, 0}}) {
+    const Case cases[] = {
+        {"tap on the main screen", false, emptySpot, 1, 0},
+        {"tap during play", true, emptySpot, 0, 0},
+        {"tap on a button of the main screen", false, button, 0, 1},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         manager().GameOver = !c.playing;
         raised = 0;
-        Input::InjectPointerDown(Vector2(540, 960));
+        clicks = 0;
+        Input::InjectPointerDown(c.point);
         engine.Frame();
         // Holding the pointer is no new tap; neither is letting go.
         engine.Frame();
-        Input::InjectPointerUp(Vector2(540, 960));
+        Input::InjectPointerUp(c.point);
         engine.RunFrames(2);
         EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(clicks, c.clicks);
     }
 }
 
