@@ -160,6 +160,7 @@ void PlaceStandalone(WorldState& state, ColliderRecord& record) {
 
 void BuildCollider(WorldState& state, ColliderRecord& record) {
     Collider& collider = *record.component;
+    record.parent = collider.transform().parent();
     record.layer = std::clamp(collider.gameObject().layer, 0, 31);
     record.trigger = collider.isTrigger && !record.wheel;
     if (record.shapeDirty) {

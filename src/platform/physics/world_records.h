@@ -61,6 +61,8 @@ struct ColliderRecord {
     int layer = 0;
     bool trigger = false;
     std::uint32_t transformCount = 0;
+    // The parent the owner was resolved under: a re-parented collider looks for its body again.
+    const Transform* parent = nullptr;
     // Pose in the owner's frame (its object's origin and rotation), centre offset included.
     Vector3 localPosition{0.0f};
     Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -46,7 +46,8 @@ void DetectColliderChange(WorldState& state, ColliderRecord& record) {
     if (MoveToOwnScene(state, collider, record, &UnregisterCollider, &RegisterCollider)) return;
     const int layer = std::clamp(collider.gameObject().layer, 0, 31);
     const bool trigger = collider.isTrigger && !record.wheel;
-    if (layer != record.layer || trigger != record.trigger) {
+    if (layer != record.layer || trigger != record.trigger ||
+        collider.transform().parent() != record.parent) {
         record.placementDirty = true;
         record.shapeDirty = record.shapeDirty || trigger != record.trigger;
         if (record.owner) record.owner->structureDirty = true;

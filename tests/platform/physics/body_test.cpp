@@ -165,6 +165,17 @@ TEST_F(BodyTest, ConvexColliderAndBodyAddedAtRunTimeFallWhenMadeDynamic) {
     EXPECT_GT(prop.transform().position().y, 0.5f) << "it rests on the ground, not through it";
 }
 
+TEST_F(BodyTest, ColliderReparentedUnderABodyMovesWithIt) {
+    GameObject& body = MakeBox(scene(), "Body", {0, 5, 0}, {1, 1, 1}, 1.0f);
+    GameObject& loose = MakeBox(scene(), "Loose", {3, 5, 0}, {1, 1, 1});
+    engine.RunFrames(2);
+    EXPECT_NEAR(loose.transform().position().y, 5.0f, 1e-5f) << "static on its own";
+    loose.transform().SetParent(&body.transform());
+    engine.RunFrames(20);
+    EXPECT_LT(loose.transform().position().y, 4.5f);
+    EXPECT_EQ(loose.GetComponent<BoxCollider>()->attachedRigidbody(), body.GetComponent<RigidBody>());
+}
+
 TEST_F(BodyTest, SleepingBodyWakesWhenWritten) {
     GameObject& box = MakeBox(scene(), "Box", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
     auto* body = box.GetComponent<RigidBody>();
