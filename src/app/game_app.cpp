@@ -1,15 +1,22 @@
 #include "app/game_app.h"
 
+#include <iostream>
+
+#include "app/autoplay_driver.h"
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
 #include "platform/app/engine.h"
-#include "platform/sdk/ad_network.h"
-#include "platform/sdk/sdk_overrides.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/resources/resources.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/sdk_overrides.h"
 
 namespace {
+
+constexpr int kDefaultFrames = 600;
+// Ten minutes of game time per level at most.
+constexpr int kAutoplayFramesPerLevel = 30000;
 
 // The loader scene when the bundle has one, else the game scene.
 const char* FirstScene() {
@@ -45,8 +52,21 @@ int RunGame(const LaunchOptions& options) {
     platform::Engine engine(engineOptions);
     if (!options.headless) platform::Debug::Log("No window is available yet; running headless");
     const char* scene = FirstScene();
-    if (platform::Resources::Exists(std::string("scenes/") + scene + ".json")) platform::SceneManager::LoadScene(scene);
-    int frames = options.frames >= 0 ? options.frames : 600;
-    engine.RunFrames(frames);
+    if (!platform::SceneManager::LoadScene(scene)) return 1;
+    if (!options.autoplay) {
+        engine.RunFrames(options.frames >= 0 ? options.frames : kDefaultFrames);
+        return 0;
+    }
+    platform::GameObject& driverObject =
+        platform::SceneManager::PersistentScene().CreateGameObject("Autoplay");
+    auto& driver = driverObject.AddComponent<AutoplayDriver>();
+    driver.Configure(options.levels, options.seed, std::cout);
+    int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
+    engine.RunUntil([&] { return driver.Finished(); }, maxFrames);
+    if (driver.LevelsPlayed() < options.levels) {
+        platform::Debug::LogError("Autoplay played " + std::to_string(driver.LevelsPlayed()) + " of " +
+                                  std::to_string(options.levels) + " levels");
+        return 1;
+    }
     return 0;
 }

@@ -150,6 +150,8 @@ public:
     platform::GameObject* CreateLevelObject_Internal(int index);
     int LevelsCount() const;
     int GetLevelCount() const;
+    // The entry of the level list that level number `level` plays (the list cycles forever).
+    int EntryForLevel(int level) const;
     void ResetPlayer();
     // The level's environment: kept when the path is the loaded one or has no template; null when disabled.
     ::EnvironmentData* InitializeEnvironment(const std::string& environmentPrefab);
@@ -243,7 +245,6 @@ private:
     void LoadSkinsStates();
     // Instantiates the level of entry `index`, or null (with an error naming it) when it cannot be built.
     platform::GameObject* BuildLevel(int index);
-    int EntryForLevel(int level) const;
     void RaiseState(GameState state);
     void RefreshCurrency();
 
