@@ -223,13 +223,19 @@ void BM_SceneRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneRaycast)->Unit(benchmark::kNanosecond);
 
-// A 200 x 200 arena of map tiles with two ramps to a plateau and six obstacles, as colliders.
+// A 200 x 200 arena with two ramps to a plateau and six obstacles, as colliders; its floor is one
+// ground box (argument 0) or 400 map tiles of 10 x 10 m (argument 1, the nav bench's triangle soup).
 void BM_NavBakeFromColliders(benchmark::State& state) {
     Engine engine;
     Scene& scene = SceneManager::GetActiveScene();
-    for (float x = -95.0f; x < 100.0f; x += 10.0f) {
-        for (float z = -95.0f; z < 100.0f; z += 10.0f)
-            StaticBox(scene, "Tile", {x, -0.5f, z}, {10, 1, 10}, false, "Map");
+    if (state.range(0) == 0) {
+        StaticBox(scene, "Ground", {0, -0.5f, 0}, {200, 1, 200}, false, "Map");
+    } else {
+        for (float x = -95.0f; x < 100.0f; x += 10.0f) {
+            for (float z = -95.0f; z < 100.0f; z += 10.0f) {
+                StaticBox(scene, "Tile", {x, -0.5f, z}, {10, 1, 10}, false, "Map");
+            }
+        }
     }
     StaticBox(scene, "Plateau", {55, 2, -30}, {30, 4, 20}, false, "Map");
     for (float x : {45.0f, 65.0f}) {
@@ -251,7 +257,7 @@ void BM_NavBakeFromColliders(benchmark::State& state) {
     }
     if (surface.data()) state.counters["polygons"] = surface.data()->PolygonCount();
 }
-BENCHMARK(BM_NavBakeFromColliders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavBakeFromColliders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
