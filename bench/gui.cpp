@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "allocation_counter.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
@@ -27,32 +28,6 @@
 #include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
 #include "services/ombrix_ab_test_manager.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Kept out of line: inlined into callers, GCC would pair the built-in new with free and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -97,7 +72,7 @@ public:
 
 void ReportAllocations(benchmark::State& state, long long before) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) /
+        static_cast<double>(bench::allocations.load() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
@@ -107,7 +82,7 @@ void BM_GuiFrame_Idle(benchmark::State& state) {
         state.SkipWithError("the scene has no GUI");
         return;
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) screens.engine.Frame();
     ReportAllocations(state, before);
 }
@@ -119,7 +94,7 @@ void BM_GuiFrame_OneAnimating(benchmark::State& state) {
         return;
     }
     platform::Animator* praise = screens.gui->_ScoreController->PraiseAnim.get();
-    const long long before = g_allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) {
         if (praise->GetCurrentAnimatorStateInfo(0).IsName(ScoreController::PRAISE_IDLE_STATE))
             praise->Play(ScoreController::PRAISE_SHOW_STATE);

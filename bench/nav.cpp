@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/random/random.h"
 
 namespace {
-
-std::size_t gAllocations = 0;
 
 using platform::NavMeshBuildInput;
 using platform::NavObstacle;
@@ -79,7 +78,7 @@ void BM_PathQuery(benchmark::State& state) {
     std::size_t index = 0;
     std::size_t corners = 0;
     std::size_t complete = 0;
-    gAllocations = 0;
+    const long long allocationsBefore = bench::allocations.load();
     for (auto _ : state) {
         const auto& [from, to] = pairs[index++ % pairs.size()];
         data.CalculatePath(from, to, platform::NavMesh::AllAreas, path);
@@ -87,25 +86,13 @@ void BM_PathQuery(benchmark::State& state) {
         complete += path.status == platform::NavMeshPathStatus::PathComplete ? 1 : 0;
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["heap_allocs_per_query"] = static_cast<double>(gAllocations) / iterations;
+    state.counters["heap_allocs_per_query"] =
+        static_cast<double>(bench::allocations.load() - allocationsBefore) / iterations;
     state.counters["corners"] = static_cast<double>(corners) / iterations;
     state.counters["complete"] = static_cast<double>(complete) / iterations;
 }
 BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Kept out of line: inlined into callers, GCC would pair the built-in new with free and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/input/input.h"
@@ -20,32 +21,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event_system.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Kept out of line: inlined into callers, GCC would pair the built-in new with free and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 using namespace platform;
 
@@ -117,7 +92,7 @@ EngineOptions BenchOptions() {
 
 void ReportAllocations(benchmark::State& state, long long before, long long frames) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(1LL, frames));
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(std::max(1LL, frames));
 }
 
 void BM_UiFrame40PanelsOneAnimating(benchmark::State& state) {
@@ -127,7 +102,7 @@ void BM_UiFrame40PanelsOneAnimating(benchmark::State& state) {
     engine.RunFrames(30);  // every window settles in ShowWindow
     gui.windows[7]->Play("Pulse");
     engine.RunFrames(30);  // warm
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     for (auto _ : state) engine.Frame();
     ReportAllocations(state, before, state.iterations());
     if (!gui.windows[7]->GetCurrentAnimatorStateInfo(0).IsName("Pulse"))
@@ -140,7 +115,7 @@ void BM_UiFrame40PanelsAtRest(benchmark::State& state) {
     Gui gui;
     BuildGui(gui);
     engine.RunFrames(60);
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     for (auto _ : state) engine.Frame();
     ReportAllocations(state, before, state.iterations());
 }
@@ -157,7 +132,7 @@ void BM_UiTapOnAButtonAmong40Panels(benchmark::State& state) {
         UiEventSystem::Tap(*gui.button);
         engine.RunFrames(2);
     }
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     for (auto _ : state) {
         Input::InjectPointerDown(point);
         Input::InjectPointerUp(point);
