@@ -6,14 +6,13 @@
 // allocations also draws fresh blocks from.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "allocation_counter.h"
 #include "platform/app/engine.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/object/game_object.h"
@@ -27,8 +26,6 @@
 #include "platform/physics/wheel_collider.h"
 
 namespace {
-
-std::size_t gAllocations = 0;
 
 using namespace platform;
 
@@ -101,12 +98,13 @@ struct Arena {
 void BM_StepCars(benchmark::State& state) {
     Arena arena(static_cast<int>(state.range(0)));
     std::size_t steps = 0;
-    gAllocations = 0;
+    bench::allocations = 0;
     for (auto _ : state) {
         arena.world->FixedStep(kStep);
         ++steps;
     }
-    state.counters["heap_allocs_per_step"] = static_cast<double>(gAllocations) / static_cast<double>(steps);
+    state.counters["heap_allocs_per_step"] =
+        static_cast<double>(bench::allocations.load()) / static_cast<double>(steps);
     state.counters["bodies"] = arena.world->bodyCount();
 }
 BENCHMARK(BM_StepCars)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
@@ -210,7 +208,7 @@ void BM_SceneRaycast(benchmark::State& state) {
     Arena arena(128);
     RaycastHit hit;
     std::size_t hits = 0;
-    gAllocations = 0;
+    bench::allocations = 0;
     float x = -150.0f;
     for (auto _ : state) {
         hits +=
@@ -219,7 +217,7 @@ void BM_SceneRaycast(benchmark::State& state) {
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["hit_rate"] = static_cast<double>(hits) / iterations;
-    state.counters["heap_allocs_per_ray"] = static_cast<double>(gAllocations) / iterations;
+    state.counters["heap_allocs_per_ray"] = static_cast<double>(bench::allocations.load()) / iterations;
 }
 BENCHMARK(BM_SceneRaycast)->Unit(benchmark::kNanosecond);
 
@@ -260,18 +258,5 @@ void BM_NavBakeFromColliders(benchmark::State& state) {
 BENCHMARK(BM_NavBakeFromColliders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Kept out of line: inlined into callers, GCC would pair the built-in new with free and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 BENCHMARK_MAIN();
