@@ -10,7 +10,7 @@ function(vantor_add_test_dir name dir)
   target_include_directories(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VANTOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VANTOR_BINARY=$<TARGET_FILE:vantor>")
+    PROPERTIES ENVIRONMENT "VANTOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
   add_dependencies(${name} vantor)
 endfunction()
 

@@ -23,9 +23,12 @@ protected:
     std::filesystem::path dataDir;
 
     void SetUp() override {
+        // The executable sits beside the test programs in the build folder.
         const char* binary = std::getenv("VANTOR_BINARY");
-        if (!binary) GTEST_SKIP() << "VANTOR_BINARY is not set (CTest sets it)";
-        _binary = binary;
+        _binary = binary
+                      ? binary
+                      : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vantor").string();
+        ASSERT_TRUE(std::filesystem::exists(_binary)) << _binary;
         dataDir = std::filesystem::temp_directory_path() /
                   ("vantor-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
