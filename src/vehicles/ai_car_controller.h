@@ -1,0 +1,66 @@
+// AICarController: on the root of the bot shell, the bot's planner. Run asks the nav mesh for a
+// path from the car to a destination in the active zone and then, every frame, moves the waypoint
+// (WaypointTarget, which VantorAIControl steers to) from corner to corner as the car comes within
+// DeltaDestination of them; at the last corner it stops and leaves the waypoint on the
+// destination. A destination with no path is logged and replaced by a fresh random point of the
+// zone in the next frame. It also attaches the car body at spawn and marks the bot destroyed.
+//
+// Callers: the zone controller (Initialize at spawn, Run at the start of every zone cycle,
+// DestroyBot, SetCarID), VantorController after a fall (RespawnAroundTargetZone). Path queries
+// happen only in Run (once per cycle, or per frame while no path is found); following allocates
+// nothing once the path has its size. Main thread.
+#pragma once
+
+#include "platform/nav/nav_mesh.h"
+#include "platform/object/component.h"
+#include "platform/object/math.h"
+#include "platform/object/object.h"
+
+namespace platform {
+class GameObject;
+class TemplateRef;
+class Transform;
+}  // namespace platform
+class SafeZonesController;
+class VantorController;
+
+class AICarController final : public platform::Component {
+public:
+    // Template wiring.
+    platform::Ref<platform::Transform> WaypointTarget;
+    platform::Ref<platform::Transform> Car;
+    float DeltaDestination = 10;
+    platform::Ref<platform::GameObject> Proxy;
+
+    // State.
+    platform::Ref<::VantorController> VantorController;
+    bool IsDestroyed = false;
+    int CarID = 0;
+    int _currentPoint = 0;
+    bool _canRun = false;
+    bool _hasPath = false;
+    platform::Ref<SafeZonesController> _safeZonesController;
+
+    void Update() override;
+
+    // Attaches the car-body template to the bot's VantorController and returns that controller
+    // (null, with an error, when the shell has none).
+    ::VantorController* Initialize(const platform::TemplateRef& gameObject,
+                                   SafeZonesController* safeZonesController);
+    // Plans a path to point; needResetPos has no effect.
+    void Run(platform::Vector3 point, bool needResetPos);
+    // Stops following; the waypoint goes to targetPos and the bot drives straight at it.
+    void RespawnAroundTargetZone(platform::Vector3 targetPos);
+    void DestroyBot();
+    void RespawnBot(platform::Transform* transform);
+    void SetCarID(int i);
+
+    // The corners of the current path, from its start point to the destination.
+    const std::vector<platform::Vector3>& _corners() const { return _path.corners(); }
+
+private:
+    void FollowPath();
+    void RecalculatePath();
+
+    platform::NavMeshPath _path;
+};

@@ -1,0 +1,49 @@
+// VantorWheelEffects: on each wheel object of a car-body template, next to its wheel collider.
+// While the car physics reports the wheel slipping it puffs one tyre-smoke particle per physics
+// step at the tyre's contact point and lays a skid mark (a trail that follows the wheel); when the
+// slip ends the mark is left on the ground under the shared "Skid Trails - Detached" object and
+// removed 10 s later. A wheel without a wheel collider uses Radius for the contact point.
+//
+// Callers: VantorController every physics step (EmitTyreSmoke while slipping, else
+// EndSkidTrail), CarWheelsData. Main thread.
+#pragma once
+
+#include "platform/object/component.h"
+#include "platform/object/object.h"
+#include "platform/reflect/template_ref.h"
+
+namespace platform {
+class GameObject;
+class ParticleSystem;
+class Transform;
+class WheelCollider;
+}  // namespace platform
+
+class VantorWheelEffects final : public platform::Component {
+public:
+    static constexpr const char* DETACHED_PARENT_NAME = "Skid Trails - Detached";
+    static constexpr float SKID_TRAIL_LIFETIME = 10;
+
+    platform::TemplateRef SkidTrailPrefab;
+    // Shared by every wheel; found or created at start.
+    platform::Ref<platform::Transform> SkidTrailsDetachedParent;
+    // Found at start on the wheel's grandparent or below it.
+    platform::Ref<platform::ParticleSystem> skidParticles;
+    bool Skidding = false;
+    platform::Ref<platform::GameObject> _skidTrail;
+    platform::Ref<platform::WheelCollider> _wheelCollider;
+    float Radius = 1;
+
+    void Start() override;
+
+    void EmitTyreSmoke();
+    // Starts a new mark that follows the wheel.
+    void StartSkidTrail();
+    // Leaves the current mark on the ground (nothing when no mark is being laid).
+    void EndSkidTrail();
+
+private:
+    float WheelRadius() const;
+    platform::Routine LayTrail();
+    platform::Routine RemoveTrailLater(platform::Ref<platform::GameObject> trail);
+};
