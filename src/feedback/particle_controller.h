@@ -1,0 +1,49 @@
+// ParticleController: the scene singleton that places effect copies, fire and forget: coin and key
+// bursts on the player's car, the skin-unlocked burst under the garage root, and explosions, water
+// splashes and respawn flashes in the arena. An empty template slot makes its operation do nothing.
+// The copies are not tracked: their own particle systems end them (stop action Destroy). The game
+// start hands over the cohort's ParticleConfig; the arena templates are scene settings.
+// Main thread only.
+#pragma once
+
+#include "core/game_manager_links.h"
+#include "feedback/particle_config.h"
+#include "platform/object/math.h"
+#include "platform/reflect/template_ref.h"
+#include "services/generic_mb_singletone.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+class ParticleController : public GenericMBSingletone<ParticleController>, public ParticlesLink {
+public:
+    static constexpr const char* PLAYER_TAG = "Player";
+
+    platform::TemplateRef _explosionPref;
+    platform::TemplateRef _explosionWaterPref;
+    platform::TemplateRef _respawnPref;
+    ParticleConfig _particleConfig;
+    // Height of the water surface for water explosions.
+    float FloorY = 0;
+
+    void Initialize(const ParticleConfig& particleConfig) override;
+    // As children of the first object tagged "Player".
+    void PlayCoinsCollectedOnPlayer(bool bigCoin) override;
+    void PlayKeysCollectedOnPlayer() override;
+    // Under the garage root, shown or not.
+    void PlaySkinUnlocked() override;
+    // At the collectible's position, without parent; its floating text shows "+<scoreValue>".
+    void PlayScoreIncrease(platform::GameObject& collectible, int scoreValue);
+    // Each at `position` with the template's own rotation, under `parent` (may be null).
+    void SpawnExplosion(const platform::Vector3& position, platform::Transform* parent);
+    // At (position.x, FloorY, position.z).
+    void SpawnWaterExplosion(const platform::Vector3& position, platform::Transform* parent);
+    void SpawnRespawnFX(const platform::Vector3& position, platform::Transform* parent);
+
+private:
+    static platform::GameObject* SpawnAt(const platform::TemplateRef& effect,
+                                         const platform::Vector3& position, platform::Transform* parent);
+    static platform::GameObject* SpawnUnder(const platform::TemplateRef& effect, platform::Transform* parent);
+};
