@@ -50,6 +50,11 @@ int RunGame(const LaunchOptions& options) {
     engineOptions.seed = options.seed;
     engineOptions.headless = true;
     platform::Engine engine(engineOptions);
+    if (!engine.startError().empty()) {
+        platform::Debug::LogError("Not starting: " + engine.startError() +
+                                  "");
+        return 1;
+    }
     if (!options.headless) platform::Debug::Log("No window is available yet; running headless");
     const char* scene = FirstScene();
     if (!platform::SceneManager::LoadScene(scene)) return 1;

@@ -1,5 +1,6 @@
 #include "app/prefs_command.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -32,15 +33,17 @@ constexpr std::array<std::pair<std::string_view, PrefKeyType>, 21> kKnownKeys{{
     {"noads", PrefKeyType::Int},
     {"gdpr_status", PrefKeyType::Int},
     {"gdpr_target", PrefKeyType::Int},
-    {"PLAYER_COHORT_SENDED", PrefKeyType::Int},
     {"skins", PrefKeyType::Text},
     {"lreward", PrefKeyType::Text},
     {"cohort", PrefKeyType::Text},
+    {"PLAYER_COHORT_SENDED", PrefKeyType::Text},
     {"skinstates", PrefKeyType::Text},
 }};
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// A refused value is echoed up to this many bytes.
+constexpr std::size_t kShownValueBytes = 40;
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -57,6 +60,40 @@ nlohmann::json ToJson(const PrefValue& value) {
 std::string ToText(const PrefValue& value) {
     if (const int* number = std::get_if<int>(&value)) return std::to_string(*number);
     return std::get<std::string>(value);
+}
+
+// The value as a message shows it: quoted, and cut when long.
+std::string Shown(std::string_view value) {
+    if (value.size() <= kShownValueBytes) return "'" + std::string(value) + "'";
+    return "'" + std::string(value.substr(0, kShownValueBytes)) + "...' (" + std::to_string(value.size()) +
+           " bytes)";
+}
+
+std::size_t EditDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> row(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[to.size()];
+}
+
+std::string_view NearestKnownKey(std::string_view key) {
+    std::string_view nearest = kKnownKeys.front().first;
+    std::size_t best = EditDistance(key, nearest);
+    for (const auto& [name, type] : kKnownKeys) {
+        if (std::size_t distance = EditDistance(key, name); distance < best) {
+            best = distance;
+            nearest = name;
+        }
+    }
+    return nearest;
 }
 
 int Usage(std::string_view problem) {
@@ -87,15 +124,32 @@ int Set(platform::SqliteStore& store, const std::string& key, const std::string&
     std::optional<int> number = ParseInt(text);
     std::optional<PrefKeyType> known = KnownPrefKeyType(key);
     if (known == PrefKeyType::Int && !number) {
-        Debug::LogError("prefs: '" + key + "' holds an integer and '" + text + "' is not one (range " +
+        Debug::LogError("prefs: '" + key + "' holds an integer and " + Shown(text) + " is not one (range " +
                         std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + "); nothing written");
         return kExitUsage;
+    }
+    if (!known) {
+        Debug::LogWarning("prefs: the game does not read '" + key + "' (the nearest key it reads is '" +
+                          std::string(NearestKnownKey(key)) + "'); written all the same");
     }
     if (number && known != PrefKeyType::Text) {
         store.SetInt(key, *number);
     } else {
         store.SetString(key, text);
     }
+    return 0;
+}
+
+// Keeps a dated copy of everything before deleting it; nothing is deleted without the copy.
+int Reset(platform::SqliteStore& store, std::ostream& out) {
+    if (store.All().empty()) {
+        out << "Nothing to reset: no saved values in '" << store.DatabasePath().string() << "'\n";
+        return 0;
+    }
+    std::optional<std::filesystem::path> backup = store.BackUp();
+    if (!backup) return kExitFailure;
+    store.DeleteAll();
+    out << "Reset the saved data; the old values are kept in '" << backup->string() << "'\n";
     return 0;
 }
 
@@ -118,7 +172,9 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     }
     if (args.size() != expected) return Usage("wrong number of arguments for '" + command + "'");
 
-    auto store = platform::SqliteStore::Open(dataDir);
+    const bool reading = command == "dump" || command == "get";
+    auto store = platform::SqliteStore::Open(
+        dataDir, reading ? platform::StoreAccess::Read : platform::StoreAccess::Write);
     if (!store) return kExitFailure;
     int code = 0;
     if (command == "dump") {
@@ -128,7 +184,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     } else if (command == "set") {
         code = Set(*store, args[1], args[2]);
     } else {
-        store->DeleteAll();
+        code = Reset(*store, out);
     }
     return code == 0 && store->FailedWrites() > 0 ? kExitFailure : code;
 }

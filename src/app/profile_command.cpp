@@ -55,7 +55,7 @@ int RunProfileCommand(const std::vector<std::string>& args, const std::filesyste
         platform::Debug::LogError("profile: takes no arguments; usage: profile");
         return kExitUsage;
     }
-    auto store = platform::SqliteStore::Open(dataDir);
+    auto store = platform::SqliteStore::Open(dataDir, platform::StoreAccess::Read);
     if (!store) return kExitFailure;
     PrefsBinding binding(*store);
     // The game's own loader, on a manager of a scene of its own that never starts.

@@ -2,7 +2,8 @@
 // with the keys CurrentLevel, CurrentScore, BestScore, CoinsCount, KeysCount, CurrentSkin,
 // SecondarySkin, UnlockedSkins, CurrentAccumulationProgress, CurrentDay, LastDailyReward,
 // VibrationMuted, SoundsMuted, MusicMuted, NoAds. Unreadable stored values show as the game reads
-// them (their first-launch values, with the game's error lines on the log). Nothing is written.
+// them (their first-launch values, with the game's error lines on the log). The store is opened
+// read-only and nothing is created or written: exit 1 when there is no store or it cannot be read.
 // Only the JSON goes to `out`; errors go to the log (stderr). Returns the exit code.
 #pragma once
 

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/store/sqlite_store.h"
 
 namespace {
 
@@ -37,9 +42,13 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     RunResult Run(const std::string& arguments) {
+        return RunAs("", "--data-dir '" + dataDir.string() + "' " + arguments);
+    }
+
+    // `prefix` goes before the executable (another user, for instance).
+    RunResult RunAs(const std::string& prefix, const std::string& arguments) {
         std::filesystem::path errors = dataDir.string() + ".stderr";
-        std::string command = "'" + _binary + "' --data-dir '" + dataDir.string() + "' " + arguments +
-                              " 2>'" + errors.string() + "'";
+        std::string command = prefix + " '" + _binary + "' " + arguments + " 2>'" + errors.string() + "'";
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -120,6 +129,77 @@ TEST_F(GameRunTest, ToolsPrintOnlyWhatWasAskedAndFailLoudly) {
     EXPECT_EQ(nlohmann::json::parse(profile.output)["CoinsCount"], 42);
     EXPECT_NE(Run("prefs get no_such_key").exitCode, 0);
     EXPECT_NE(Run("--frames -3").exitCode, 0);
+}
+
+// Two copies of the game on one save: the second one and the editing tools are refused while the
+// first holds the folder; reading still works.
+TEST_F(GameRunTest, ARunningGameHoldsItsDataFolder) {
+    auto game = platform::SqliteStore::Open(dataDir);
+    ASSERT_NE(game, nullptr);
+    game->SetInt("coins", 4158);
+    RunResult second = Run("--headless --frames 5");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.errors.find("another copy of the game or a prefs tool is using it"), std::string::npos)
+        << second.errors;
+    EXPECT_NE(second.errors.find("Not starting"), std::string::npos) << second.errors;
+    for (const char* edit : {"prefs set coins 0", "prefs reset"}) {
+        RunResult refused = Run(edit);
+        EXPECT_EQ(refused.exitCode, 1) << edit;
+        EXPECT_NE(refused.errors.find("is using it"), std::string::npos) << edit << ": " << refused.errors;
+    }
+    EXPECT_EQ(Run("prefs get coins").output, "4158\n");
+    game.reset();
+    EXPECT_EQ(Run("prefs set coins 1").exitCode, 0);
+}
+
+TEST_F(GameRunTest, ReadingToolsNeedAStoreAndCreateNothing) {
+    for (const char* tool : {"prefs dump", "prefs get coins", "profile"}) {
+        RunResult run = Run(tool);
+        EXPECT_EQ(run.exitCode, 1) << tool;
+        EXPECT_EQ(run.output, "") << tool;
+        EXPECT_NE(run.errors.find("there is no data folder"), std::string::npos)
+            << tool << ": " << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dataDir)) << tool;
+    }
+}
+
+TEST_F(GameRunTest, AFolderThatCannotHoldProgressStopsTheGameBeforePlay) {
+    std::ofstream(dataDir.string() + ".file") << "x";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--data-dir '" + dataDir.string() + ".file' --headless --frames 5", "it is not a folder"},
+        {"--data-dir '' --headless --frames 5", "--data-dir must name a folder"},
+    };
+    for (const Case& testCase : cases) {
+        RunResult run = RunAs("", testCase.arguments);
+        EXPECT_NE(run.exitCode, 0) << testCase.arguments;
+        EXPECT_NE(run.errors.find(testCase.message), std::string::npos) << run.errors;
+    }
+    std::filesystem::remove(dataDir.string() + ".file");
+}
+
+// The store belongs to another user; this one may read it but not write the folder.
+TEST_F(GameRunTest, AStoreTheUserMayOnlyReadIsReadButNotPlayedOn) {
+    platform::SqliteStore::Open(dataDir)->SetInt("coins", 42);
+    std::string asReader;
+    if (geteuid() == 0) {
+        asReader = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    } else {
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    }
+    const std::string folder = "--data-dir '" + dataDir.string() + "' ";
+    RunResult dump = RunAs(asReader, folder + "prefs get coins");
+    EXPECT_EQ(dump.exitCode, 0) << dump.errors;
+    EXPECT_EQ(dump.output, "42\n");
+    RunResult play = RunAs(asReader, folder + "--headless --frames 5");
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_NE(play.errors.find("it cannot be written"), std::string::npos) << play.errors;
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
 }
 
 }  // namespace

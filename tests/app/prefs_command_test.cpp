@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/debug.h"
 #include "platform/store/file_size_limit.h"
+#include "platform/store/raw_database.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/temp_dir.h"
 
@@ -21,34 +23,45 @@ struct Step {
     std::vector<std::string> args;
     int code;
     std::string out;
-    std::string error;  // a part of the logged error, when the step fails
+    std::string error;         // a part of the logged error, when the step fails
+    std::string warning = {};  // a part of the logged warning, when there is one
 };
 
 // One session against one data folder; each step sees what the earlier ones wrote.
 TEST(PrefsCommandTest, EditsAndShowsTheSavedData) {
+    const std::string huge(120 * 1024, '7');
     const std::vector<Step> steps = {
-        {{"dump"}, 0, "{}\n", ""},
+        {{"dump"}, 1, "", "there is no saved data in"},
+        {{"get", "coins"}, 1, "", "there is no saved data in"},
         {{"set", "coins", "250"}, 0, "", ""},
         {{"get", "coins"}, 0, "250\n", ""},
         {{"set", "coins", "lots"}, 2, "", "'coins' holds an integer"},
         {{"set", "clevel", "99999999999"}, 2, "", "'clevel' holds an integer"},
         {{"set", "clevel", " 3"}, 2, "", "'clevel' holds an integer"},
         {{"set", "clevel", ""}, 2, "", "'clevel' holds an integer"},
+        {{"set", "clevel", "x" + huge},
+         2,
+         "",
+         "'x777777777777777777777777777777777777777...' (122881 bytes) is not"},
+        {{"set", "PLAYER_COHORT_SENDED", "variant_a"}, 0, "", ""},
+        {{"get", "PLAYER_COHORT_SENDED"}, 0, "variant_a\n", ""},
+        {{"set", "coin", "500"},
+         0,
+         "",
+         "",
+         "the game does not read 'coin' (the nearest key it reads is 'coins')"},
         {{"get", "clevel"}, 1, "", "no key 'clevel'"},
         {{"get", "coins"}, 0, "250\n", ""},
         {{"set", "skins", "12"}, 0, "", ""},
-        {{"set", "mystery", "-7"}, 0, "", ""},
-        {{"set", "motto", "go fast"}, 0, "", ""},
-        {{"set", "bytes", "\xff"}, 0, "", ""},
+        {{"set", "mystery", "-7"}, 0, "", "", "the game does not read 'mystery'"},
+        {{"set", "motto", "go fast"}, 0, "", "", "the game does not read 'motto'"},
+        {{"set", "bytes", "\xff"}, 0, "", "", "the game does not read 'bytes'"},
         {{"get", "motto"}, 0, "go fast\n", ""},
         {{"dump"},
          0,
-         "{\n  \"bytes\": \"\xef\xbf\xbd\",\n  \"coins\": 250,\n  \"motto\": \"go fast\",\n  \"mystery\": "
-         "-7,\n"
-         "  \"skins\": \"12\"\n}\n",
+         "{\n  \"PLAYER_COHORT_SENDED\": \"variant_a\",\n  \"bytes\": \"\xef\xbf\xbd\",\n  \"coin\": 500,\n"
+         "  \"coins\": 250,\n  \"motto\": \"go fast\",\n  \"mystery\": -7,\n  \"skins\": \"12\"\n}\n",
          ""},
-        {{"reset"}, 0, "", ""},
-        {{"dump"}, 0, "{}\n", ""},
         {{}, 2, "", "missing a command"},
         {{"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
         {{"get"}, 2, "", "wrong number of arguments"},
@@ -69,6 +82,11 @@ TEST(PrefsCommandTest, EditsAndShowsTheSavedData) {
         } else {
             EXPECT_EQ(log.Count(LogLevel::Error, step.error), 1u);
         }
+        EXPECT_EQ(log.Count(LogLevel::Warning, ""), step.warning.empty() ? 0u : 1u);
+        if (!step.warning.empty()) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, step.warning), 1u);
+        }
+        for (const platform::LogEntry& entry : log.Entries()) EXPECT_LT(entry.message.size(), 300u);
     }
 }
 
@@ -82,12 +100,46 @@ TEST(PrefsCommandTest, FailsWhenTheDataFolderIsUnusable) {
     EXPECT_EQ(out.str(), "");
 }
 
-// The game holds the database open, so the command opens it without creating any file and its
-// commit is the first write to hit the full disk.
-TEST(PrefsCommandTest, ReportsAWriteThatDidNotReachTheDisk) {
+TEST(PrefsCommandTest, ResetKeepsADatedCopyAndSaysWhere) {
+    TempDir dir;
+    platform::SqliteStore::Open(dir.Path())->SetInt("coins", 4158);
+    LogCapture log;
+    std::ostringstream out;
+    ASSERT_EQ(RunPrefsCommand({"reset"}, dir.Path(), out), 0);
+    std::smatch where;
+    const std::string said = out.str();
+    ASSERT_TRUE(std::regex_search(said, where, std::regex("kept in '(.*prefs\\.db\\.backup-\\d{8}-\\d{6})'")))
+        << said;
+    EXPECT_EQ(RawDatabase(where[1].str()).Rows("SELECT key, int_value FROM prefs"),
+              std::vector<std::string>{"coins|4158"});
+    EXPECT_TRUE(platform::SqliteStore::Open(dir.Path(), platform::StoreAccess::Read)->All().empty());
+    out.str("");
+    EXPECT_EQ(RunPrefsCommand({"reset"}, dir.Path(), out), 0);
+    EXPECT_EQ(out.str().rfind("Nothing to reset", 0), 0u) << "an empty store needs no copy";
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0u);
+}
+
+TEST(PrefsCommandTest, EditsAreRefusedWhileAGameHoldsTheDataFolder) {
     TempDir dir;
     auto game = platform::SqliteStore::Open(dir.Path());
-    game->SetInt("coins", 1);
+    game->SetInt("coins", 153);
+    LogCapture log;
+    std::ostringstream out;
+    EXPECT_EQ(RunPrefsCommand({"set", "coins", "0"}, dir.Path(), out), 1);
+    EXPECT_EQ(RunPrefsCommand({"reset"}, dir.Path(), out), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is using it"), 2u);
+    EXPECT_EQ(RunPrefsCommand({"get", "coins"}, dir.Path(), out), 0);
+    EXPECT_EQ(out.str(), "153\n");
+    EXPECT_EQ(game->GetInt("coins"), 153);
+}
+
+// A reader keeps the journal files in place, so the command opens the database without creating
+// any file and its commit is the first write to hit the full disk.
+TEST(PrefsCommandTest, ReportsAWriteThatDidNotReachTheDisk) {
+    TempDir dir;
+    platform::SqliteStore::Open(dir.Path())->SetInt("coins", 1);
+    RawDatabase reader(dir.Path() / "prefs.db");
+    ASSERT_EQ(reader.Rows("SELECT int_value FROM prefs"), std::vector<std::string>{"1"});
     LogCapture log;
     std::ostringstream out;
     {

@@ -23,6 +23,7 @@ nlohmann::json RunProfile(const std::filesystem::path& dataDir, int expectedCode
 
 TEST(ProfileCommandTest, FirstLaunchProfileInTheIssuesKeyOrder) {
     TempDir dir;
+    platform::SqliteStore::Open(dir.Path());
     LogCapture capture;
     std::ostringstream out;
     ASSERT_EQ(RunProfileCommand({}, dir.Path(), out), 0);
@@ -73,6 +74,18 @@ TEST(ProfileCommandTest, ShowsTheProfileAsTheGameReadsItAndWritesNothing) {
     auto store = platform::SqliteStore::Open(dir.Path());
     EXPECT_EQ(store->GetString("lreward"), "not a date");
     EXPECT_EQ(store->All().size(), 7u);
+}
+
+TEST(ProfileCommandTest, WithoutAStoreFailsAndCreatesNothing) {
+    TempDir dir;
+    LogCapture capture;
+    std::ostringstream out;
+    EXPECT_EQ(RunProfileCommand({}, dir.Path() / "missing", out), 1);
+    EXPECT_EQ(RunProfileCommand({}, dir.Path(), out), 1);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error, "there is no data folder"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "there is no saved data in"), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 TEST(ProfileCommandTest, RefusesArguments) {

@@ -33,13 +33,18 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     ResetStatics();
     if (!_options.resources.empty()) Resources::SetRoot(_options.resources);
     if (Resources::Exists("settings/layers.json")) {
-        if (const nlohmann::json* layers = Resources::LoadJson("settings/layers")) LayerMask::LoadNames(*layers);
+        if (const nlohmann::json* layers = Resources::LoadJson("settings/layers"))
+            LayerMask::LoadNames(*layers);
     }
     if (!_options.dataDir.empty()) {
         _store = SqliteStore::Open(_options.dataDir);
-        constexpr std::size_t kLogFileBytes = 1 << 20;
-        _fileLog = std::make_shared<RotatingFileSink>(_options.dataDir / "vantor.log", kLogFileBytes);
-        Debug::AddSink(_fileLog);
+        if (_store) {
+            constexpr std::size_t kLogFileBytes = 1 << 20;
+            _fileLog = std::make_shared<RotatingFileSink>(_options.dataDir / "vantor.log", kLogFileBytes);
+            Debug::AddSink(_fileLog);
+        } else {
+            _startError = "the saved data cannot be kept in '" + _options.dataDir.string() + "'";
+        }
     }
     if (!_store) _store = std::make_unique<MemoryStore>();
     PlayerPrefs::Bind(_store.get());
@@ -63,7 +68,9 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::ResetStatics() {
     SceneManager::Reset();

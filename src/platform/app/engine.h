@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/time/time.h"
 
@@ -41,6 +42,9 @@ public:
     static Engine* Current();
 
     const EngineOptions& options() const { return _options; }
+    // Why this engine must not run a game, or empty: its data folder cannot hold the saved data
+    // (the store then lives in memory and the reason is logged).
+    const std::string& startError() const { return _startError; }
     KeyValueStore& store() { return *_store; }
     // The clock of headless runs (null with a real clock).
     ManualClock* manualClock() { return _manualClock.get(); }
@@ -61,6 +65,7 @@ private:
     void RunFixedSteps();
 
     EngineOptions _options;
+    std::string _startError;
     std::unique_ptr<KeyValueStore> _store;
     std::shared_ptr<LogSink> _fileLog;
     std::shared_ptr<ManualClock> _manualClock;

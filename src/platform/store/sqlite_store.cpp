@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/log/debug.h"
+#include "platform/store/data_folder_lock.h"
 
 namespace platform {
 namespace {
@@ -123,12 +125,13 @@ bool SameWord(std::string_view left, std::string_view right) {
 }
 
 // A database with no tables is new; one with tables must hold our prefs table in our shape.
-std::optional<Failure> CheckShape(sqlite3* db) {
+std::optional<Failure> CheckShape(sqlite3* db, bool& isNew) {
     std::vector<std::string> tables;
     int code =
         Query(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", tables);
     if (code != SQLITE_OK) return FailureOf(db, code);
-    if (tables.empty()) return std::nullopt;
+    isNew = tables.empty();
+    if (isNew) return std::nullopt;
     if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
         return Failure{"it has tables but no prefs table (first: " + tables[0] + ")", true};
     }
@@ -194,16 +197,24 @@ std::string LocalTimestamp() {
     return text;
 }
 
+// "<name>.<what>-<local time>[-n]", a name that no file (nor its journal) has yet.
+std::string UnusedDatedName(const std::filesystem::path& path, std::string_view what) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string base = path.string() + "." + std::string(what) + "-" + LocalTimestamp();
+    std::string target = base;
+    for (int suffix = 2; fs::exists(target, error) || fs::exists(target + "-wal", error); ++suffix) {
+        target = base + "-" + std::to_string(suffix);
+    }
+    return target;
+}
+
 // Renames the database and its -wal/-shm companions to "<name>.corrupt-<time>[-n]". The WAL must
 // go with it: a new database would otherwise replay the old one's journal.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& reason) {
     namespace fs = std::filesystem;
     std::error_code error;
-    std::string base = path.string() + ".corrupt-" + LocalTimestamp();
-    std::string target = base;
-    for (int suffix = 2; fs::exists(target, error) || fs::exists(target + "-wal", error); ++suffix) {
-        target = base + "-" + std::to_string(suffix);
-    }
+    const std::string target = UnusedDatedName(path, "corrupt");
     for (const char* companion : {"", "-wal", "-shm"}) {
         fs::path from = path.string() + companion;
         if (!fs::exists(fs::symlink_status(from, error))) continue;
@@ -221,6 +232,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
 // The open database and its prepared writes.
 class SqliteConnection {
 public:
+    static constexpr const char* kReadOnly = "the store was opened for reading only";
     sqlite3* db = nullptr;
     Statement upsert;
     Statement remove;
@@ -235,6 +247,7 @@ public:
 
     // Steps a bound statement; returns the error text, empty when it committed.
     std::string Run(sqlite3_stmt* statement) const {
+        if (!statement) return kReadOnly;
         int code = sqlite3_step(statement);
         std::string error = code == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db));
         sqlite3_reset(statement);
@@ -243,6 +256,7 @@ public:
 
     std::string Write(std::string_view key, const int* number, const std::string_view* text) const {
         sqlite3_stmt* statement = upsert.get();
+        if (!statement) return kReadOnly;
         sqlite3_bind_text64(statement, 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (number) {
             sqlite3_bind_int(statement, 2, *number);
@@ -263,61 +277,157 @@ struct Attempt {
     Failure failure;
 };
 
-// Opens, checks and loads the database; on failure the connection is closed again.
-Attempt TryOpen(const std::filesystem::path& path) {
+std::optional<Failure> SetUpForWriting(sqlite3* db, const std::filesystem::path& path) {
+    std::vector<std::string> mode;
+    if (int code = Query(db, "PRAGMA journal_mode=WAL", mode); code != SQLITE_OK) return FailureOf(db, code);
+    if (mode.empty() || mode[0] != "wal") {
+        Debug::LogWarning("store: '" + path.string() + "' cannot use a WAL journal; using " +
+                          (mode.empty() ? std::string("the default") : mode[0]));
+    }
+    const std::string setup =
+        "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes) +
+        "; " + kCreateTable;
+    if (int code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        return FailureOf(db, code);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> PrepareWrites(SqliteConnection& connection) {
+    int code = SQLITE_OK;
+    if ((code = Prepare(connection.db, kUpsert, connection.upsert)) != SQLITE_OK ||
+        (code = Prepare(connection.db, kDelete, connection.remove)) != SQLITE_OK ||
+        (code = Prepare(connection.db, kDeleteAll, connection.removeAll)) != SQLITE_OK) {
+        return FailureOf(connection.db, code);
+    }
+    return std::nullopt;
+}
+
+// "file:" URI of a path, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// How a reader opens the file. With no writer and no journal the file cannot change while it is
+// read, so it is opened as immutable: SQLite then creates no -wal/-shm companions beside it.
+// Otherwise (a game is running, or a killed one left its journal) the companions already exist.
+int OpenForRead(const std::filesystem::path& path, sqlite3** db) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool quiet =
+        !DataFolderLock::HeldElsewhere(path.parent_path()) && !fs::exists(path.string() + "-wal", error);
+    if (!quiet) return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+    return sqlite3_open_v2(FileUri(path).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// Opens, checks and loads the database; on failure the connection is closed again. Reading opens
+// the file read-only and leaves it exactly as it is; a new database then reads as empty.
+Attempt TryOpen(const std::filesystem::path& path, StoreAccess access) {
     Attempt attempt;
+    const bool writing = access == StoreAccess::Write;
     if (auto failure = CheckHeader(path)) return {nullptr, {}, *failure};
     auto connection = std::make_unique<SqliteConnection>();
-    int code =
-        sqlite3_open_v2(path.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = writing ? sqlite3_open_v2(path.c_str(), &connection->db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                       : OpenForRead(path, &connection->db);
     if (code != SQLITE_OK) {
         attempt.failure = {connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code), false};
         return attempt;
     }
     sqlite3* db = connection->db;
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (writing && sqlite3_db_readonly(db, "main") == 1)
+        return {nullptr, {}, {"the file cannot be written", false}};
     sqlite3_busy_timeout(db, 1000);
     // Until the file passes its checks, closing must not fold its journal into it or delete it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    bool isNew = false;
     if (auto failure = CheckIntegrity(db)) return {nullptr, {}, *failure};
-    if (auto failure = CheckShape(db)) return {nullptr, {}, *failure};
-
-    std::vector<std::string> mode;
-    if ((code = Query(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
-        return {nullptr, {}, FailureOf(db, code)};
-    if (mode.empty() || mode[0] != "wal") {
-        Debug::LogWarning("store: '" + path.string() + "' cannot use a WAL journal; using " +
-                          (mode.empty() ? std::string("the default") : mode[0]));
+    if (auto failure = CheckShape(db, isNew)) return {nullptr, {}, *failure};
+    if (writing) {
+        if (auto failure = SetUpForWriting(db, path)) return {nullptr, {}, *failure};
+        if (auto failure = PrepareWrites(*connection)) return {nullptr, {}, *failure};
     }
-    std::vector<std::string> ignored;
-    const std::string setup =
-        "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes) +
-        "; " + kCreateTable;
-    if ((code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return {nullptr, {}, FailureOf(db, code)};
+    if (writing || !isNew) {
+        if (auto failure = LoadEntries(db, attempt.cache)) return {nullptr, {}, *failure};
     }
-    if (auto failure = LoadEntries(db, attempt.cache)) return {nullptr, {}, *failure};
-    if ((code = Prepare(db, kUpsert, connection->upsert)) != SQLITE_OK ||
-        (code = Prepare(db, kDelete, connection->remove)) != SQLITE_OK ||
-        (code = Prepare(db, kDeleteAll, connection->removeAll)) != SQLITE_OK) {
-        return {nullptr, {}, FailureOf(db, code)};
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (writing) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.connection = std::move(connection);
+    return attempt;
+}
+
+// The folder a writer needs: made if missing, writable, and not held by another writer.
+std::optional<DataFolderLock> PrepareFolderForWriting(const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    auto refuse = [&](const std::string& reason) -> std::optional<DataFolderLock> {
+        Debug::LogError("store: the data folder '" + dataDir.string() +
+                        "' cannot hold the saved data: " + reason);
+        return std::nullopt;
+    };
+    if (fs::exists(dataDir, error) && !fs::is_directory(dataDir, error)) return refuse("it is not a folder");
+    fs::create_directories(dataDir, error);
+    if (error) return refuse("it cannot be created (" + error.message() + ")");
+    if (::access(dataDir.c_str(), W_OK | X_OK) != 0) return refuse("it cannot be written");
+    std::string reason;
+    std::optional<DataFolderLock> lock = DataFolderLock::Acquire(dataDir, reason);
+    if (!lock) return refuse(reason);
+    return lock;
+}
+
+// Why a reader finds nothing to read, or nothing.
+std::optional<std::string> MissingForReading(const std::filesystem::path& dataDir,
+                                             const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(dataDir, error)) return "there is no data folder '" + dataDir.string() + "'";
+    if (!fs::is_directory(dataDir, error)) return "'" + dataDir.string() + "' is not a folder";
+    if (!fs::exists(path, error)) return "there is no saved data in '" + dataDir.string() + "'";
+    if (!fs::is_regular_file(path, error)) return "'" + path.string() + "' is not a file";
+    return std::nullopt;
+}
+
+// Logs why nothing could be read; the attempt then holds no connection.
+Attempt OpenForReading(const std::filesystem::path& dataDir, const std::filesystem::path& path) {
+    if (auto missing = MissingForReading(dataDir, path)) {
+        Debug::LogError("store: " + *missing);
+        return {};
+    }
+    Attempt attempt = TryOpen(path, StoreAccess::Read);
+    if (!attempt.connection) {
+        Debug::LogError(
+            "store: cannot read '" + path.string() + "': " + attempt.failure.reason +
+            (attempt.failure.fileIsBad ? " (it is not a store of this game; left as it is)" : ""));
+    }
     return attempt;
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& dataDir) {
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    if (error) {
-        Debug::LogError("store: cannot create data folder '" + dataDir.string() + "': " + error.message());
-        return nullptr;
-    }
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& dataDir, StoreAccess access) {
     const std::filesystem::path path = dataDir / "prefs.db";
-    Attempt attempt = TryOpen(path);
+    Attempt attempt;
+    std::optional<DataFolderLock> lock;
+    if (access == StoreAccess::Read) {
+        attempt = OpenForReading(dataDir, path);
+        if (!attempt.connection) return nullptr;
+    } else {
+        lock = PrepareFolderForWriting(dataDir);
+        if (!lock) return nullptr;
+        attempt = TryOpen(path, access);
+    }
     if (!attempt.connection && attempt.failure.fileIsBad) {
         std::string reason;
         auto aside = MoveAside(path, reason);
@@ -328,19 +438,22 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& data
         }
         Debug::LogError("store: '" + path.string() + "' is unusable (" + attempt.failure.reason +
                         "); moved to '" + aside->string() + "' and starting a new store");
-        attempt = TryOpen(path);
+        attempt = TryOpen(path, access);
     }
     if (!attempt.connection) {
         Debug::LogError("store: cannot open '" + path.string() + "': " + attempt.failure.reason);
         return nullptr;
     }
     return std::unique_ptr<SqliteStore>(
-        new SqliteStore(path, std::move(attempt.connection), std::move(attempt.cache)));
+        new SqliteStore(path, std::move(attempt.connection), std::move(attempt.cache), std::move(lock)));
 }
 
 SqliteStore::SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection,
-                         MemoryStore cache)
-    : _path(std::move(path)), _connection(std::move(connection)), _cache(std::move(cache)) {}
+                         MemoryStore cache, std::optional<DataFolderLock> lock)
+    : _path(std::move(path)),
+      _lock(std::move(lock)),
+      _connection(std::move(connection)),
+      _cache(std::move(cache)) {}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -371,6 +484,23 @@ void SqliteStore::DeleteKey(std::string_view key) {
 void SqliteStore::DeleteAll() {
     _cache.DeleteAll();
     Report("delete", "every key", _connection->Run(_connection->removeAll.get()));
+}
+
+std::optional<std::filesystem::path> SqliteStore::BackUp() {
+    const std::filesystem::path target = UnusedDatedName(_path, "backup");
+    Statement vacuum;
+    int code = Prepare(_connection->db, "VACUUM INTO ?1", vacuum);
+    if (code == SQLITE_OK) {
+        const std::string name = target.string();
+        sqlite3_bind_text64(vacuum.get(), 1, name.c_str(), name.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        code = sqlite3_step(vacuum.get());
+    }
+    if (code != SQLITE_OK && code != SQLITE_DONE) {
+        Debug::LogError("store: cannot copy '" + _path.string() + "' to '" + target.string() +
+                        "': " + sqlite3_errmsg(_connection->db));
+        return std::nullopt;
+    }
+    return target;
 }
 
 // Passive: it never waits for readers, and leaves the WAL file allocated so that later commits

@@ -1,4 +1,8 @@
 // The durable player store: one SQLite database, prefs.db, in the data folder.
+// A store opened for writing holds the folder's exclusive lock (DataFolderLock) while it lives, so
+// two games, or a game and an editing tool, never write the same save; a second writer is refused.
+// A store opened for reading takes no lock, creates, repairs and moves nothing, and fails when
+// there is no database or it cannot be read; its writes fail and are counted.
 // Every set or delete is its own committed transaction (WAL journal, synchronous=FULL), so a
 // killed process or a power cut keeps every value whose set returned. Reads come from a cache
 // loaded at open and cost no I/O. A database that is unreadable, fails its integrity check or
@@ -10,17 +14,28 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
 
 namespace platform {
 
 class SqliteConnection;
 
+enum class StoreAccess {
+    // The game and the editing tools: creates the folder and the database, moves a bad file aside.
+    Write,
+    // Read-only tools: an existing database, opened read-only.
+    Read,
+};
+
 class SqliteStore final : public KeyValueStore {
 public:
-    // Creates dataDir if missing. Null (with an error logged) when no database can be opened there.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir);
+    // Writing creates dataDir if missing. Null (with an error logged) when no database can be
+    // opened there, the folder cannot be written, or another writer holds it.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir,
+                                             StoreAccess access = StoreAccess::Write);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -41,16 +56,23 @@ public:
     void DeleteAll() override;
     void Checkpoint() override;
 
+    // Writes a consistent copy of the whole database (journal included) to a new file beside it,
+    // "prefs.db.backup-<local time>[-n]", and returns its path; nothing, with an error logged, on failure.
+    std::optional<std::filesystem::path> BackUp();
+
     const std::filesystem::path& DatabasePath() const { return _path; }
     // Writes that did not reach the disk since open (each was logged); tools report them as failure.
     std::size_t FailedWrites() const { return _failedWrites; }
 
 private:
-    SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection, MemoryStore cache);
+    SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection, MemoryStore cache,
+                std::optional<DataFolderLock> lock);
     // Logs a failed write (an empty error means it committed).
     void Report(std::string_view action, std::string_view key, const std::string& error);
 
     std::filesystem::path _path;
+    // Declared before the connection, so it is released only after the connection has closed.
+    std::optional<DataFolderLock> _lock;
     std::unique_ptr<SqliteConnection> _connection;
     MemoryStore _cache;
     std::size_t _failedWrites = 0;

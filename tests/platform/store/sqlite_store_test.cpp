@@ -4,7 +4,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/log/debug.h"
 #include "platform/store/file_size_limit.h"
@@ -277,6 +281,118 @@ TEST(SqliteStoreTest, AFailedWriteIsLoggedKeptInMemoryAndLeavesTheFileIntact) {
         EXPECT_EQ(store->GetString("skins"), "0");
         EXPECT_EQ(store->GetInt("later"), 3);
     }
+}
+
+// Names and bytes of every file in a folder tree, to show that an open touched nothing.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(dir, error); it != fs::recursive_directory_iterator();
+         ++it) {
+        files[it->path().lexically_relative(dir).string()] =
+            it->is_regular_file() ? ReadBytes(it->path()) : "/";
+    }
+    return files;
+}
+
+TEST(SqliteStoreTest, OneWriterHoldsTheDataFolderWhileReadersStillRead) {
+    TempDir dir;
+    auto game = SqliteStore::Open(dir.Path());
+    ASSERT_NE(game, nullptr);
+    game->SetInt("coins", 4158);
+    {
+        LogCapture log;
+        EXPECT_EQ(SqliteStore::Open(dir.Path()), nullptr) << "a second writer in the same process";
+        EXPECT_EQ(log.Count(LogLevel::Error, "another copy of the game or a prefs tool is using it"), 1u);
+    }
+    auto reader = SqliteStore::Open(dir.Path(), StoreAccess::Read);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetInt("coins"), 4158) << "a committed value still in the journal";
+    game.reset();
+    auto next = SqliteStore::Open(dir.Path());
+    ASSERT_NE(next, nullptr) << "the lock goes with the store that held it";
+    EXPECT_EQ(next->GetInt("coins"), 4158);
+}
+
+TEST(SqliteStoreTest, ReadingCreatesRepairsAndMovesNothing) {
+    struct ReadCase {
+        const char* name;
+        std::function<void(const fs::path& dataDir)> prepare;
+        std::string error;  // empty: the read succeeds
+    };
+    const std::vector<ReadCase> cases = {
+        {"no data folder", [](const fs::path&) {}, "there is no data folder"},
+        {"a file in place of the folder", [](const fs::path& d) { WriteBytes(d, "x"); }, "is not a folder"},
+        {"an empty folder", [](const fs::path& d) { fs::create_directories(d); },
+         "there is no saved data in"},
+        {"a foreign file",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             WriteBytes(d / "prefs.db", "not a database");
+         },
+         "left as it is"},
+        {"a foreign database",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             ForgeWithSql(d / "prefs.db", "CREATE TABLE scores(points INTEGER)");
+         },
+         "left as it is"},
+        {"our own store, closed", [](const fs::path& d) { SqliteStore::Open(d)->SetInt("coins", 5); }, ""},
+        {"an empty database",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             WriteBytes(d / "prefs.db", "");
+         },
+         ""},
+    };
+    for (const ReadCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDir dir;
+        const fs::path dataDir = dir.Path() / "data";
+        {
+            LogCapture quiet;
+            testCase.prepare(dataDir);
+        }
+        const auto before = Snapshot(dir.Path());
+        LogCapture log;
+        auto store = SqliteStore::Open(dataDir, StoreAccess::Read);
+        if (testCase.error.empty()) {
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(log.Count(LogLevel::Error, ""), 0u);
+            store->SetInt("coins", 6);
+            EXPECT_EQ(store->FailedWrites(), 1u) << "a read-only store writes nothing";
+        } else {
+            EXPECT_EQ(store, nullptr);
+            EXPECT_EQ(log.Count(LogLevel::Error, testCase.error), 1u);
+        }
+        store.reset();
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+    }
+}
+
+// Root may write anywhere, so the writer runs as an unprivileged user there.
+TEST(SqliteStoreTest, AWriterRefusesAFolderItCannotWrite) {
+    TempDir dir;
+    const fs::path dataDir = dir.Path() / "data";
+    SqliteStore::Open(dataDir)->SetInt("coins", 5);
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        LogCapture log;
+        const bool refused =
+            SqliteStore::Open(dataDir) == nullptr &&
+            log.Count(LogLevel::Error, "cannot hold the saved data: it cannot be written") == 1;
+        const bool readable = SqliteStore::Open(dataDir, StoreAccess::Read)->GetInt("coins") == 5;
+        _exit(refused && readable ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dataDir, fs::perms::owner_all);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace
