@@ -2,6 +2,7 @@
 
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/log/debug.h"
 #include "platform/random/random.h"
 #include "platform/store/player_prefs.h"
@@ -16,7 +17,8 @@ constexpr int kFullAccumulation = 100;
 void GameManager::IncreaseScore(bool SpecialAction) {
     if (GameOver) return;
     const CommonGameConfig& config = ActiveConfig();
-    CurrentScore += SpecialAction ? config.ScorePerSpecialAction : config.ScorePerAction;
+    CurrentScore =
+        SaturatingAdd(CurrentScore, SpecialAction ? config.ScorePerSpecialAction : config.ScorePerAction);
     if (!Gui) return;
     Gui->UpdateScore();
     if (!SpecialAction) Gui->UpdateProgress();
@@ -25,7 +27,8 @@ void GameManager::IncreaseScore(bool SpecialAction) {
 void GameManager::IncreaseCoins(bool BigCoin) {
     if (GameOver) return;
     const CommonGameConfig& config = ActiveConfig();
-    CurrentCoinsCollected += BigCoin ? config.CoinsForBigCoin : config.CoinsForSmallCoin;
+    CurrentCoinsCollected =
+        SaturatingAdd(CurrentCoinsCollected, BigCoin ? config.CoinsForBigCoin : config.CoinsForSmallCoin);
     if (Gui) Gui->UpdateCoins(false);
     if (VibrationLink* vibration = Vibration()) vibration->VibrateCollect();
     if (ParticlesLink* particles = Particles()) particles->PlayCoinsCollectedOnPlayer(BigCoin);
@@ -33,7 +36,7 @@ void GameManager::IncreaseCoins(bool BigCoin) {
 
 // Coins still counting up on screen are part of the stored total, so no write ever drops them.
 void GameManager::StoreCoins() {
-    PlayerPrefs::SetInt(COINS, CoinsCount + _pendingCoins);
+    PlayerPrefs::SetInt(COINS, SaturatingAdd(CoinsCount, _pendingCoins));
 }
 
 void GameManager::IncreaseCoinsAndSave(int coinsAmount) {
@@ -41,7 +44,7 @@ void GameManager::IncreaseCoinsAndSave(int coinsAmount) {
 }
 
 void GameManager::IncreaseCoinsAndSave(int coinsAmount, platform::Transform* node) {
-    CoinsCount += coinsAmount;
+    CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
     if (Gui) {
         Gui->UpdateCoins(false);
         if (node) Gui->PlayCoinsEffect(*node);
@@ -54,7 +57,7 @@ void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, platform::Transfo
         IncreaseCoinsAndSave(coinsAmount, node);
         return;
     }
-    _pendingCoins += coinsAmount;
+    _pendingCoins = SaturatingAdd(_pendingCoins, coinsAmount);
     StoreCoins();
     float delayBefore = 0;
     float summaryDelay = 0;
@@ -69,7 +72,7 @@ void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, platform::Transfo
 platform::Routine GameManager::CountCoinsUp(int coinsAmount, float delayBefore, float delayStep) {
     co_await platform::WaitForSeconds{delayBefore};
     for (int i = 0; i < coinsAmount; ++i) {
-        CoinsCount += 1;
+        CoinsCount = SaturatingAdd(CoinsCount, 1);
         _pendingCoins -= 1;
         if (Gui) Gui->UpdateCoins(false);
         co_await platform::WaitForSeconds{delayStep};
@@ -82,11 +85,12 @@ void GameManager::GetFreeCoins() {
 }
 
 int GameManager::GetMultipliedCurrentCoinsCount() const {
-    return CurrentCoinsCollected * ActiveConfig().CoinsForAdsMultiplier;
+    return SaturatingMultiply(CurrentCoinsCollected, ActiveConfig().CoinsForAdsMultiplier);
 }
 
 void GameManager::SaveCollectedCoins(bool multiplied) {
-    CoinsCount += multiplied ? GetMultipliedCurrentCoinsCount() : CurrentCoinsCollected;
+    CoinsCount =
+        SaturatingAdd(CoinsCount, multiplied ? GetMultipliedCurrentCoinsCount() : CurrentCoinsCollected);
     CurrentCoinsCollected = 0;
     if (Gui) Gui->UpdateCoins(false);
     StoreCoins();
@@ -101,7 +105,7 @@ void GameManager::IncreaseKeys() {
 }
 
 void GameManager::SaveCollectedKeys() {
-    KeysCount = std::min(KeysCount + CurrentKeysCollected, ActiveConfig().MaxKeysCount);
+    KeysCount = std::min(SaturatingAdd(KeysCount, CurrentKeysCollected), ActiveConfig().MaxKeysCount);
     CurrentKeysCollected = 0;
     if (Gui) Gui->UpdateKeys();
     PlayerPrefs::SetInt(KEYS, KeysCount);
@@ -130,7 +134,8 @@ int GameManager::AccumulatePoints() {
     // The upper end is inclusive.
     int step =
         platform::Random::Range(config.MinPercentForAccumulation, config.MaxPercentForAccumulation + 1);
-    CurrentAccumulationProgress = std::min(CurrentAccumulationProgress + step, kFullAccumulation);
+    CurrentAccumulationProgress =
+        std::min(SaturatingAdd(CurrentAccumulationProgress, step), kFullAccumulation);
     PlayerPrefs::SetInt(ACCUMULATION_PROGRESS, CurrentAccumulationProgress);
     return CurrentAccumulationProgress;
 }

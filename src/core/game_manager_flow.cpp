@@ -2,6 +2,7 @@
 #include "core/environment_data.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
+#include "core/saturating.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/template.h"
@@ -76,7 +77,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
     ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, LevelResult::win);
     LevelDone();
     if (!skipOrRevive) {
-        CurrentLevel += 1;
+        CurrentLevel = SaturatingAdd(CurrentLevel, 1);
         PlayerPrefs::SetInt(CURRENT_LEVEL, CurrentLevel);
         // The score carries into the next level.
         PlayerPrefs::SetInt(CURRENT_SCORE, CurrentScore);
@@ -89,7 +90,7 @@ void GameManager::SkipLevel() {
     GameOver = true;
     SaveCollectedCoins(false);
     SaveCollectedKeys();
-    CurrentLevel += 1;
+    CurrentLevel = SaturatingAdd(CurrentLevel, 1);
     PlayerPrefs::SetInt(CURRENT_LEVEL, CurrentLevel);
     PlayerPrefs::SetInt(CURRENT_SCORE, CurrentScore);
 }

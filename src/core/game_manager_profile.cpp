@@ -15,6 +15,7 @@ using platform::PlayerPrefs;
 namespace {
 
 constexpr int kFirstSkin = 10;
+constexpr int kFullAccumulation = 100;
 constexpr int kNoNickname = -100;
 constexpr int kNicknameMin = 1111;
 constexpr int kNicknameMaxExclusive = 99999;
@@ -45,20 +46,36 @@ std::optional<std::string> LoadText(const char* key, std::string_view firstLaunc
     return std::nullopt;
 }
 
+// An integer entry kept to its sensible range: a value outside it is logged and clamped, so an
+// edited or damaged save never plays as level -5 or a negative purse.
+int LoadBounded(const char* key, int firstLaunch, int least, int most = INT_MAX) {
+    const int stored = LoadInt(key, firstLaunch);
+    const int value = std::clamp(stored, least, most);
+    if (value != stored) {
+        Debug::LogError("Stored value of '" + std::string(key) + "' is " + std::to_string(stored) +
+                        ", outside its range " + std::to_string(least) + " to " + std::to_string(most) +
+                        "; using " + std::to_string(value));
+    }
+    return value;
+}
+
 bool LoadSwitch(const char* key) {
     return LoadInt(key, 0) == 1;
 }
 
-// The colour-state table from a text; duplicates are logged and the first entry kept.
-std::optional<std::vector<std::pair<int, SkinState>>> ReadSkinsStates(std::string_view text,
-                                                                      const char* key) {
-    std::optional<std::vector<IndexedSkinState>> pieces = ParseSkinStateTable(text);
-    if (!pieces) {
-        ReportUnreadable(key, "(no colour states)");
-        return std::nullopt;
+void ReportBadPieces(std::string_view key, const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces) {
+        Debug::LogError("Stored value of '" + std::string(key) + "' has an unreadable piece '" + piece +
+                        "'; it is skipped and the other pieces are kept");
     }
+}
+
+// The colour-state table from a text: bad pieces and duplicates are logged, the first entry kept.
+std::vector<std::pair<int, SkinState>> ReadSkinsStates(std::string_view text, const char* key) {
+    SkinStateTableText read = ParseSkinStateTable(text);
+    ReportBadPieces(key, read.badPieces);
     std::vector<std::pair<int, SkinState>> table;
-    for (const IndexedSkinState& piece : *pieces) {
+    for (const IndexedSkinState& piece : read.states) {
         bool known = std::any_of(table.begin(), table.end(),
                                  [&](const auto& entry) { return entry.first == piece.Index; });
         if (known) {
@@ -80,11 +97,11 @@ void GameManager::InitializeGameSettings() {
 }
 
 void GameManager::InitializePlayerSettings() {
-    CurrentLevel = LoadInt(CURRENT_LEVEL, 1);
-    CurrentScore = LoadInt(CURRENT_SCORE, 0);
-    BestScore = LoadInt(BEST_SCORE, 0);
-    CoinsCount = LoadInt(COINS, 0);
-    KeysCount = LoadInt(KEYS, 0);
+    CurrentLevel = LoadBounded(CURRENT_LEVEL, 1, 1);
+    CurrentScore = LoadBounded(CURRENT_SCORE, 0, 0);
+    BestScore = LoadBounded(BEST_SCORE, 0, 0);
+    CoinsCount = LoadBounded(COINS, 0, 0);
+    KeysCount = LoadBounded(KEYS, 0, 0);
     CurrentSkin = LoadInt(CURRENT_SKIN, kFirstSkin);
     SecondarySkin = LoadInt(SECONDARY_SKIN, 100);
     if (std::optional<std::string> skins = LoadText(UNLOCKED_SKINS, "[10]")) {
@@ -92,8 +109,8 @@ void GameManager::InitializePlayerSettings() {
     } else {
         UnlockedSkins = {kFirstSkin};
     }
-    CurrentAccumulationProgress = LoadInt(ACCUMULATION_PROGRESS, 0);
-    CurrentDay = LoadInt(CURRENT_DAY, 1);
+    CurrentAccumulationProgress = LoadBounded(ACCUMULATION_PROGRESS, 0, 0, kFullAccumulation);
+    CurrentDay = LoadBounded(CURRENT_DAY, 1, 1);
     LastDailyReward = EarliestDateTime();
     if (std::optional<std::string> text = LoadText(LAST_DAILY_REWARD, FormatDateTime(EarliestDateTime()))) {
         if (std::optional<ProfileDateTime> parsed = ParseDateTime(*text)) {
@@ -109,21 +126,25 @@ void GameManager::LoadSkinsStates() {
     SkinsStates.clear();
     if (PlayerPrefs::HasKey(SKINS_STATES)) {
         if (std::optional<std::string> text = LoadText(SKINS_STATES, "(no colour states)")) {
-            SkinsStates = ReadSkinsStates(*text, SKINS_STATES).value_or(decltype(SkinsStates){});
+            SkinsStates = ReadSkinsStates(*text, SKINS_STATES);
         }
         return;
     }
     // Older saves kept the table under "skins", in place of the owned list.
     std::string legacy = PlayerPrefs::GetString(UNLOCKED_SKINS);
     if (legacy.find('-') != std::string::npos) {
-        SkinsStates = ReadSkinsStates(legacy, UNLOCKED_SKINS).value_or(decltype(SkinsStates){});
+        SkinsStates = ReadSkinsStates(legacy, UNLOCKED_SKINS);
     }
 }
 
 std::vector<int> GameManager::StringToSkinsList(const std::string& save) const {
-    if (std::optional<std::vector<int>> skins = ParseSkinsList(save)) return *skins;
-    ReportUnreadable(UNLOCKED_SKINS, "[10]");
-    return {kFirstSkin};
+    SkinsListText read = ParseSkinsList(save);
+    if (read.skins.empty()) {
+        ReportUnreadable(UNLOCKED_SKINS, "[10]");
+        return {kFirstSkin};
+    }
+    ReportBadPieces(UNLOCKED_SKINS, read.badPieces);
+    return read.skins;
 }
 
 void GameManager::SaveSkinsList() {
@@ -148,7 +169,7 @@ std::string GameManager::SkinStateToString(const SkinState& skin, int skinIndex)
 }
 
 std::vector<std::pair<int, SkinState>> GameManager::StringToSkinsDictionary(const std::string& save) const {
-    return ReadSkinsStates(save, SKINS_STATES).value_or(std::vector<std::pair<int, SkinState>>{});
+    return ReadSkinsStates(save, SKINS_STATES);
 }
 
 void GameManager::SaveSkinsDictionary() {

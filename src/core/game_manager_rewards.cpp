@@ -2,6 +2,7 @@
 
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "platform/store/player_prefs.h"
 
 using platform::PlayerPrefs;
@@ -23,7 +24,8 @@ bool GameManager::CanShowPrizeMachine() {
     const CommonGameConfig& config = ActiveConfig();
     bool keysCurrency = config.GameCurrency == CurrencyTypeEnum::Keys ||
                         config.GameCurrency == CurrencyTypeEnum::CoinsAndKeys;
-    if (!keysCurrency || KeysCount + CurrentKeysCollected < config.MinimalKeysForShowWindow) return false;
+    if (!keysCurrency || SaturatingAdd(KeysCount, CurrentKeysCollected) < config.MinimalKeysForShowWindow)
+        return false;
     // The machine spends banked keys, so the level's keys are banked first.
     SaveCollectedKeys();
     return true;
@@ -149,12 +151,12 @@ void GameManager::GetDailyReward(bool multiplied) {
         UnlockSkin(reward.Value, false);
     } else {
         int coins = reward.isSkin ? reward.AlternativeValue : reward.Value;
-        if (multiplied) coins *= ActiveConfig().CoinsForAdsMultiplier;
-        CoinsCount += coins;
+        if (multiplied) coins = SaturatingMultiply(coins, ActiveConfig().CoinsForAdsMultiplier);
+        CoinsCount = SaturatingAdd(CoinsCount, coins);
         if (Gui) Gui->UpdateCoins(false);
         StoreCoins();
     }
-    CurrentDay += 1;
+    CurrentDay = SaturatingAdd(CurrentDay, 1);
     PlayerPrefs::SetInt(CURRENT_DAY, CurrentDay);
     LastDailyReward = LocalNow();
     PlayerPrefs::SetString(LAST_DAILY_REWARD, FormatDateTime(LastDailyReward));

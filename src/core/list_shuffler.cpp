@@ -8,4 +8,6 @@ platform::RandomGenerator& ListShuffler::Generator() {
     return generator;
 }
 
-void ListShuffler::Seed(std::uint64_t seed) { Generator().Seed(seed); }
+void ListShuffler::Seed(std::uint64_t seed) {
+    Generator().Seed(seed);
+}

@@ -42,16 +42,18 @@ std::optional<int> ParseDigits(std::string_view text, std::size_t digits) {
 
 }  // namespace
 
-std::optional<std::vector<int>> ParseSkinsList(std::string_view text) {
+SkinsListText ParseSkinsList(std::string_view text) {
     const bool tableForm = text.find('-') != std::string_view::npos;
-    std::vector<int> skins;
+    SkinsListText read;
     for (std::string_view piece : Split(text, ',')) {
         std::string_view number = tableForm ? Split(piece, '-').front() : piece;
-        std::optional<int> index = ParseInteger(number);
-        if (!index) return std::nullopt;
-        skins.push_back(*index);
+        if (std::optional<int> index = ParseInteger(number)) {
+            read.skins.push_back(*index);
+        } else {
+            read.badPieces.emplace_back(piece);
+        }
     }
-    return skins;
+    return read;
 }
 
 std::string FormatSkinsList(const std::vector<int>& skins) {
@@ -87,14 +89,16 @@ std::string FormatSkinState(const SkinState& state, int skinIndex) {
            flag(state.FirstColor) + '-' + flag(state.SecondColor) + '-' + flag(state.ThirdColor);
 }
 
-std::optional<std::vector<IndexedSkinState>> ParseSkinStateTable(std::string_view text) {
-    std::vector<IndexedSkinState> table;
+SkinStateTableText ParseSkinStateTable(std::string_view text) {
+    SkinStateTableText read;
     for (std::string_view piece : Split(text, ',')) {
-        std::optional<IndexedSkinState> state = ParseSkinState(piece);
-        if (!state) return std::nullopt;
-        table.push_back(*state);
+        if (std::optional<IndexedSkinState> state = ParseSkinState(piece)) {
+            read.states.push_back(*state);
+        } else {
+            read.badPieces.emplace_back(piece);
+        }
     }
-    return table;
+    return read;
 }
 
 ProfileDateTime EarliestDateTime() {
@@ -115,23 +119,66 @@ std::string FormatDateTime(ProfileDateTime time) {
     return text;
 }
 
-std::optional<ProfileDateTime> ParseDateTime(std::string_view text) {
-    using namespace std::chrono;
-    // MM/dd/yyyy HH:mm:ss
+namespace {
+
+struct DateTimeFields {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+
+// One or two decimal digits.
+std::optional<int> ParseShortNumber(std::string_view text) {
+    if (text.size() == 1) return ParseDigits(text, 1);
+    return ParseDigits(text, 2);
+}
+
+// "MM/dd/yyyy HH:mm:ss", the form this game writes.
+std::optional<DateTimeFields> ParseCultureFree(std::string_view text) {
     if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
         text[16] != ':')
         return std::nullopt;
-    auto monthNumber = ParseDigits(text.substr(0, 2), 2);
-    auto dayNumber = ParseDigits(text.substr(3, 2), 2);
-    auto yearNumber = ParseDigits(text.substr(6, 4), 4);
+    auto month = ParseDigits(text.substr(0, 2), 2);
+    auto day = ParseDigits(text.substr(3, 2), 2);
+    auto year = ParseDigits(text.substr(6, 4), 4);
     auto hour = ParseDigits(text.substr(11, 2), 2);
     auto minute = ParseDigits(text.substr(14, 2), 2);
     auto second = ParseDigits(text.substr(17, 2), 2);
-    if (!monthNumber || !dayNumber || !yearNumber || !hour || !minute || !second) return std::nullopt;
-    year_month_day date{year{*yearNumber}, month{static_cast<unsigned>(*monthNumber)},
-                        day{static_cast<unsigned>(*dayNumber)}};
-    if (*yearNumber < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return local_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
+    if (!month || !day || !year || !hour || !minute || !second) return std::nullopt;
+    return DateTimeFields{*month, *day, *year, *hour, *minute, *second};
+}
+
+// "M/d/yyyy h:mm:ss AM" (12-hour clock), the general form of US-English devices, which older
+// versions wrote in the device's culture.
+std::optional<DateTimeFields> ParseUsCulture(std::string_view text) {
+    std::vector<std::string_view> words = Split(text, ' ');
+    if (words.size() != 3 || (words[2] != "AM" && words[2] != "PM")) return std::nullopt;
+    std::vector<std::string_view> date = Split(words[0], '/');
+    std::vector<std::string_view> clock = Split(words[1], ':');
+    if (date.size() != 3 || clock.size() != 3) return std::nullopt;
+    auto month = ParseShortNumber(date[0]);
+    auto day = ParseShortNumber(date[1]);
+    auto year = ParseDigits(date[2], 4);
+    auto hour = ParseShortNumber(clock[0]);
+    auto minute = ParseDigits(clock[1], 2);
+    auto second = ParseDigits(clock[2], 2);
+    if (!month || !day || !year || !hour || !minute || !second || *hour < 1 || *hour > 12)
+        return std::nullopt;
+    // 12 AM is midnight, 12 PM noon.
+    const int hour24 = *hour % 12 + (words[2] == "PM" ? 12 : 0);
+    return DateTimeFields{*month, *day, *year, hour24, *minute, *second};
+}
+
+}  // namespace
+
+std::optional<ProfileDateTime> ParseDateTime(std::string_view text) {
+    using namespace std::chrono;
+    std::optional<DateTimeFields> fields = ParseCultureFree(text);
+    if (!fields) fields = ParseUsCulture(text);
+    if (!fields) return std::nullopt;
+    year_month_day date{year{fields->year}, month{static_cast<unsigned>(fields->month)},
+                        day{static_cast<unsigned>(fields->day)}};
+    if (fields->year < 1 || !date.ok() || fields->hour > 23 || fields->minute > 59 || fields->second > 59)
+        return std::nullopt;
+    return local_days{date} + hours{fields->hour} + minutes{fields->minute} + seconds{fields->second};
 }
 
 ProfileDateTime LocalNow() {

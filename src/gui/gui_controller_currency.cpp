@@ -6,6 +6,7 @@
 #include "ads/save_helper.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/saturating.h"
 #include "gui/gui_controller.h"
 #include "gui/score_controller.h"
 #include "platform/anim/animator.h"
@@ -35,7 +36,8 @@ bool ShowsCoins(CurrencyTypeEnum currency) {
 void GuiController::UpdateCoins(bool updateCustomizeBuyButton) {
     const GameManager* manager = Manager();
     if (manager && CoinsCount) {
-        std::string shown = std::to_string(manager->CoinsCount + manager->CurrentCoinsCollected);
+        std::string shown =
+            std::to_string(SaturatingAdd(manager->CoinsCount, manager->CurrentCoinsCollected));
         // An unchanged number leaves the text (and its memory) alone.
         if (CoinsCount->text != shown) CoinsCount->text = std::move(shown);
     }
@@ -45,7 +47,7 @@ void GuiController::UpdateCoins(bool updateCustomizeBuyButton) {
 
 void GuiController::UpdateKeys() {
     const GameManager* manager = Manager();
-    const int keys = manager ? manager->KeysCount + manager->CurrentKeysCollected : 0;
+    const int keys = manager ? SaturatingAdd(manager->KeysCount, manager->CurrentKeysCollected) : 0;
     // The slot count is fixed at three, whatever the key cap of the preset says.
     for (int slot = 0; slot < kKeySlots; ++slot) {
         const auto index = static_cast<std::size_t>(slot);

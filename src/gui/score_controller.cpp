@@ -7,6 +7,7 @@
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/player_controller.h"
+#include "core/saturating.h"
 #include "gui/score_increase_effect_controller.h"
 #include "gui/text_format.h"
 #include "gui/window_rules.h"
@@ -165,7 +166,7 @@ void ScoreController::ResetProgress(int maxProgressValue) {
             CurrentSliderValue = 0;
             MaxSliderValue = maxProgressValue;
             SetText(CurLevel, std::to_string(level));
-            SetText(NextLevel, std::to_string(level + 1));
+            SetText(NextLevel, std::to_string(SaturatingAdd(level, 1)));
             SetBar(0);
             break;
         case ProgressTypeEnum::Semaphore: {

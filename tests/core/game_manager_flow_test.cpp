@@ -119,6 +119,22 @@ TEST_F(FlowTest, AWinAdvancesTheLevelAndCarriesTheScore) {
     EXPECT_EQ(manager.CurrentScore, 14);
 }
 
+TEST_F(FlowTest, TheLastLevelNumberIsNeverPassed) {
+    PlayerPrefs::SetInt("clevel", INT_MAX);
+    GameManager& manager = StartedManager();
+    for (bool skip : {false, true}) {
+        manager.StartGame();
+        if (skip) {
+            manager.SkipLevel();
+        } else {
+            manager.LevelCompleted(false, false);
+        }
+        EXPECT_EQ(manager.CurrentLevel, INT_MAX);
+        EXPECT_EQ(PlayerPrefs::GetInt("clevel"), INT_MAX);
+        manager.NextLevel(false, false, false);
+    }
+}
+
 TEST_F(FlowTest, ALossKeepsTheLevelAndZeroesTheStoredScore) {
     RecordingFeedback& feedback = AddFeedback();
     PlayerPrefs::SetInt("clevel", 4);

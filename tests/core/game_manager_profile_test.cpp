@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 
 #include "core/game_manager_fixture.h"
@@ -157,36 +158,142 @@ TEST_F(ProfileTest, DuplicatedSkinInAStateTableKeepsTheFirst) {
 }
 
 // Unreadable stored values fall back to the key's first-launch value with an error naming the
-// key, and the stored text stays as it was until the value next changes.
+// key; a list keeps its readable pieces and names the bad one. The stored text stays as it was
+// until the value next changes.
 TEST_F(ProfileTest, UnreadableValuesFallBackAndStayStored) {
     struct Case {
         const char* key;
         const char* text;
+        const char* error;
         void (*check)(const GameManager&);
     };
     const Case cases[] = {
-        {"skins", "", [](const GameManager& m) { EXPECT_EQ(m.UnlockedSkins, std::vector<int>{10}); }},
-        {"skins", "10,abc", [](const GameManager& m) { EXPECT_EQ(m.UnlockedSkins, std::vector<int>{10}); }},
-        {"skins", "10,,12", [](const GameManager& m) { EXPECT_EQ(m.UnlockedSkins, std::vector<int>{10}); }},
-        {"lreward", "yesterday",
+        {"skins", "", "'skins' is unreadable",
+         [](const GameManager& m) { EXPECT_EQ(m.UnlockedSkins, std::vector<int>{10}); }},
+        {"skins", "10,abc,31", "'skins' has an unreadable piece 'abc'",
+         [](const GameManager& m) {
+             EXPECT_EQ(m.UnlockedSkins, (std::vector<int>{10, 31}));
+         }},
+        {"skins", "10,,12", "'skins' has an unreadable piece ''",
+         [](const GameManager& m) {
+             EXPECT_EQ(m.UnlockedSkins, (std::vector<int>{10, 12}));
+         }},
+        {"skins", "10-1-1-0-0,12-x-1-1-0,31-3-1-1-1", "'skins' has an unreadable piece '12-x-1-1-0'",
+         [](const GameManager& m) {
+             EXPECT_EQ(m.UnlockedSkins, (std::vector<int>{10, 12, 31}));
+             ASSERT_EQ(m.SkinsStates.size(), 2u) << "the good colour states are kept";
+             EXPECT_EQ(m.GetSkinState(31).CurrentColor, 3);
+             EXPECT_TRUE(m.GetSkinState(31).ThirdColor);
+         }},
+        {"lreward", "yesterday", "'lreward' is unreadable",
          [](const GameManager& m) { EXPECT_EQ(m.LastDailyReward, EarliestDateTime()); }},
-        {"lreward", "3/4/2024 5:05:09 PM",
-         [](const GameManager& m) { EXPECT_EQ(m.LastDailyReward, EarliestDateTime()); }},
-        {"skinstates", "12-2", [](const GameManager& m) { EXPECT_TRUE(m.SkinsStates.empty()); }},
-        {"clevel", "seven", [](const GameManager& m) { EXPECT_EQ(m.CurrentLevel, 1); }},
-        {"coins", "lots", [](const GameManager& m) { EXPECT_EQ(m.CoinsCount, 0); }},
+        {"skinstates", "12-2,31-1-1-0-0", "'skinstates' has an unreadable piece '12-2'",
+         [](const GameManager& m) { EXPECT_EQ(m.SkinsStates.size(), 1u); }},
+        {"clevel", "seven", "'clevel' is unreadable",
+         [](const GameManager& m) { EXPECT_EQ(m.CurrentLevel, 1); }},
+        {"coins", "lots", "'coins' is unreadable", [](const GameManager& m) { EXPECT_EQ(m.CoinsCount, 0); }},
     };
     GameManager& manager = AddManager();
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetString(c.key, c.text);
         LogCapture capture;
         manager.InitializePlayerSettings();
         c.check(manager);
-        EXPECT_EQ(capture.Count(LogLevel::Error, std::string("'") + c.key + "' is unreadable"), 1u)
-            << c.key << " = " << c.text;
-        EXPECT_EQ(PlayerPrefs::GetString(c.key), c.text) << c.key;
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.error), 1u);
+        EXPECT_EQ(capture.Count(LogLevel::Error, ""), 1u);
+        EXPECT_EQ(PlayerPrefs::GetString(c.key), c.text);
     }
+}
+
+// An older device wrote the date in its culture's form: the reward it claimed still counts
+// instead of reading as never claimed.
+TEST_F(ProfileTest, AnOlderCultureFormOfTheLastRewardStillCounts) {
+    PlayerPrefs::SetString("lreward", "3/4/2024 5:05:09 PM");
+    GameManager& manager = AddManager();
+    LogCapture capture;
+    manager.InitializePlayerSettings();
+    using namespace std::chrono;
+    EXPECT_EQ(manager.LastDailyReward, local_days{2024y / March / 4} + 17h + 5min + 9s);
+    EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0u);
+}
+
+// An edited or damaged save never plays as level -5 or a negative purse: the value is clamped
+// on load with an error naming the key, and the stored number stays until the value next changes.
+TEST_F(ProfileTest, StoredValuesOutsideTheirRangeAreClampedOnLoad) {
+    struct Case {
+        const char* key;
+        int stored;
+        int GameManager::*field;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"clevel", 0, &GameManager::CurrentLevel, 1},
+        {"clevel", -5, &GameManager::CurrentLevel, 1},
+        {"clevel", INT_MIN, &GameManager::CurrentLevel, 1},
+        {"cscore", -3, &GameManager::CurrentScore, 0},
+        {"bscore", -1, &GameManager::BestScore, 0},
+        {"coins", -2147483618, &GameManager::CoinsCount, 0},
+        {"keys", -1, &GameManager::KeysCount, 0},
+        {"accprogress", INT_MAX, &GameManager::CurrentAccumulationProgress, 100},
+        {"accprogress", -4, &GameManager::CurrentAccumulationProgress, 0},
+        {"cday", 0, &GameManager::CurrentDay, 1},
+    };
+    GameManager& manager = AddManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(c.key, c.stored);
+        LogCapture capture;
+        manager.InitializePlayerSettings();
+        EXPECT_EQ(manager.*c.field, c.loaded);
+        EXPECT_EQ(capture.Count(LogLevel::Error, ""), 1u);
+        EXPECT_EQ(
+            capture.Count(LogLevel::Error, "'" + std::string(c.key) + "' is " + std::to_string(c.stored)),
+            1u);
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.stored);
+    }
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("clevel", INT_MAX);
+    PlayerPrefs::SetInt("coins", INT_MAX);
+    LogCapture capture;
+    manager.InitializePlayerSettings();
+    EXPECT_EQ(manager.CurrentLevel, INT_MAX);
+    EXPECT_EQ(manager.CoinsCount, INT_MAX);
+    EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0u) << "the top of the range is a value like any other";
+}
+
+// Every increase of a counter stops at the top of the int range instead of wrapping.
+TEST_F(ProfileTest, IncreasesSaturateInsteadOfWrapping) {
+    GameManager& manager = AddManager();
+    manager.GameOver = false;
+    manager.CoinsCount = INT_MAX - 10;
+    manager.IncreaseCoinsAndSave(100);
+    EXPECT_EQ(manager.CoinsCount, INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), INT_MAX);
+
+    manager.CurrentCoinsCollected = INT_MAX - 1;
+    manager.IncreaseCoins(true);
+    EXPECT_EQ(manager.CurrentCoinsCollected, INT_MAX);
+    EXPECT_EQ(manager.GetMultipliedCurrentCoinsCount(), INT_MAX);
+    manager.SaveCollectedCoins(true);
+    EXPECT_EQ(manager.CoinsCount, INT_MAX);
+
+    manager.CoinsCount = INT_MAX - 1;
+    manager.IncreaseCoinsAndSaveDelayed(5, nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), INT_MAX) << "the stored total of a count-up";
+    engine.RunFrames(200);
+    EXPECT_EQ(manager.CoinsCount, INT_MAX);
+
+    manager.CurrentScore = INT_MAX;
+    manager.IncreaseScore(true);
+    EXPECT_EQ(manager.CurrentScore, INT_MAX);
+
+    manager.KeysCount = INT_MAX;
+    manager.CurrentKeysCollected = 3;
+    manager.SaveCollectedKeys();
+    EXPECT_EQ(manager.KeysCount, config().MaxKeysCount);
 }
 
 TEST_F(ProfileTest, AnIntegerWhereTextBelongsIsUnreadable) {
