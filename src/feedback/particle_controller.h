@@ -14,6 +14,7 @@
 
 namespace platform {
 class GameObject;
+class Template;
 class Transform;
 }  // namespace platform
 
@@ -45,5 +46,7 @@ public:
 private:
     static platform::GameObject* SpawnAt(const platform::TemplateRef& effect,
                                          const platform::Vector3& position, platform::Transform* parent);
+    // The world rotation a template's root is written with.
+    static platform::Quaternion TemplateRotation(const platform::Template& source);
     static platform::GameObject* SpawnUnder(const platform::TemplateRef& effect, platform::Transform* parent);
 };

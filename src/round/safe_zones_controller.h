@@ -36,6 +36,7 @@ namespace platform {
 class Camera;
 class GameObject;
 class Transform;
+class VirtualCamera;
 }  // namespace platform
 class AICarController;
 class CarUserController;
@@ -135,24 +136,37 @@ private:
     void ChooseRespawnPoint();
     static platform::Vector3 RandomPointInDisc(const platform::Vector3& centre, float radius);
     void PreparePlayer();
-    void AttachPlayerMarker();
-    void SpawnBots();
+    // A new marker above the player's car.
+    void CreatePlayerMarker();
+    // The player agent's listeners replaced by the marker's; the marker named.
+    void WirePlayerMarker();
+    void SubscribeRevive();
+    void SpawnBot(int index, const std::string& nickname);
     void StartBots();
     void RunZoneTimer();
-    void UpdateStages();
+    float RemainingTime() const;
+    // Warning (critical false) or critical stage on every existing marker.
+    void ShowMarkers(bool critical);
     void UpdateLookAt();
-    void ShowBotMarkers(bool critical);
+    bool PlayerInside() const;
+    bool BotInside(int index) const;
     platform::Routine DestroyPlayerRoutine();
     platform::Routine DestroyBotsRoutine();
-    // Destroys the outside bots; returns how many bots are destroyed in all.
+    // Spares the inside bots (marked outside, marker hidden) and destroys the others; returns how
+    // many bots are destroyed in all.
     int ResolveBots();
+    void WinLevel();
     void MarkSurvivorsOutside();
-    void SetZoneCamera(bool active);
+    platform::VirtualCamera* ZoneCamera() const;
     platform::Transform* ParentOfController() const;
+    // Nickname `index` of the shuffled list, or a generated one past its end.
     const std::string& NicknameFor(const std::vector<std::string>& nicknames, int index);
+    void WarnShortNicknames(std::size_t available) const;
 
+    // The game manager whose revive event this controller listens to.
+    platform::Ref<platform::Component> _reviveSource;
     platform::ListenerToken _reviveToken = 0;
-    bool _reviveSubscribed = false;
+    // The player was destroyed at the last cycle end: a revive may put the car back.
     bool _playerLost = false;
     std::string _generatedNickname;
 };

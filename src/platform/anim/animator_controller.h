@@ -12,7 +12,8 @@
 //       ... ] }
 //
 // Track path: a child path under the animator's object ("" is the object itself). Properties:
-//   alpha       the CanvasGroup's alpha, else the Image/Text colour's, else a TextMesh3D's
+//   alpha       the CanvasGroup's alpha, else the Image/Text colour's, else a TextMesh3D's, else a
+//               PostProcessVolume's weight
 //   scale       the Transform's local scale (a number scales uniformly)
 //   position    an offset, [x, y] or [x, y, z], added to the anchoredPosition (UI) or the local
 //               position the object had when the animator bound it (also "anchoredPosition",

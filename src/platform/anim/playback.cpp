@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/camera/post_process_volume.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
@@ -57,6 +58,8 @@ void BindTarget(TrackBinding& binding, GameObject& object) {
             if (group) return use(BoundTarget::GroupAlpha, group, {group->alpha, 0, 0, 0});
             if (graphic) return use(BoundTarget::GraphicAlpha, graphic, {graphic->color.a, 0, 0, 0});
             if (label) return use(BoundTarget::LabelAlpha, label, {label->color.a, 0, 0, 0});
+            if (auto* volume = object.GetComponent<PostProcessVolume>())
+                return use(BoundTarget::VolumeWeight, volume, {volume->weight, 0, 0, 0});
             return;
         case AnimatedProperty::Color:
             if (graphic) return use(BoundTarget::GraphicColor, graphic, FromColor(graphic->color));
@@ -105,6 +108,9 @@ void Write(const TrackBinding& binding, const Vector4& value) {
             break;
         case BoundTarget::ImageFill:
             static_cast<Image*>(component)->fillAmount = value.x;
+            break;
+        case BoundTarget::VolumeWeight:
+            static_cast<PostProcessVolume*>(component)->weight = value.x;
             break;
         case BoundTarget::None:
         case BoundTarget::ObjectActive:

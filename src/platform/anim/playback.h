@@ -27,7 +27,8 @@ enum class BoundTarget {
     GraphicColor,
     LabelAlpha,
     LabelColor,
-    ImageFill
+    ImageFill,
+    VolumeWeight
 };
 
 struct TrackBinding {

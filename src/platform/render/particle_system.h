@@ -30,6 +30,7 @@ struct Particle {
     Vector3 position{0, 0, 0};
     Vector3 velocity{0, 0, 0};
     float size = 1;
+    float startSize = 1;
     Color color;
     float age = 0;
     float lifetime = 1;

@@ -1,0 +1,89 @@
+#include "feedback/particle_controller.h"
+
+#include <string>
+
+#include "platform/object/game_object.h"
+#include "platform/reflect/registry.h"
+#include "platform/reflect/template.h"
+#include "platform/ui/text_mesh_3d.h"
+#include "rewards/skins_controller.h"
+
+using platform::GameObject;
+using platform::TemplateRef;
+using platform::Transform;
+using platform::Vector3;
+
+VANTOR_REGISTER_COMPONENT(ParticleController) {
+    type.Field("_explosionPref", &ParticleController::_explosionPref);
+    type.Field("_explosionWaterPref", &ParticleController::_explosionWaterPref);
+    type.Field("_respawnPref", &ParticleController::_respawnPref);
+    type.Field("_particleConfig", &ParticleController::_particleConfig);
+    type.Field("FloorY", &ParticleController::FloorY);
+    type.Method("PlayCoinsCollectedOnPlayer", &ParticleController::PlayCoinsCollectedOnPlayer);
+    type.Method("PlayKeysCollectedOnPlayer", &ParticleController::PlayKeysCollectedOnPlayer);
+    type.Method("PlaySkinUnlocked", &ParticleController::PlaySkinUnlocked);
+}
+
+void ParticleController::Initialize(const ParticleConfig& particleConfig) {
+    _particleConfig = particleConfig;
+}
+
+void ParticleController::PlayCoinsCollectedOnPlayer(bool bigCoin) {
+    const TemplateRef& effect =
+        bigCoin ? _particleConfig.CoinsParticleBigPrefab : _particleConfig.CoinsParticleSmallPrefab;
+    if (effect.empty()) return;
+    if (GameObject* player = GameObject::FindWithTag(PLAYER_TAG)) SpawnUnder(effect, &player->transform());
+}
+
+void ParticleController::PlayKeysCollectedOnPlayer() {
+    if (_particleConfig.KeysPrefab.empty()) return;
+    if (GameObject* player = GameObject::FindWithTag(PLAYER_TAG))
+        SpawnUnder(_particleConfig.KeysPrefab, &player->transform());
+}
+
+void ParticleController::PlaySkinUnlocked() {
+    if (_particleConfig.SkinUnlockedPrefab.empty()) return;
+    SkinsController* skins = SkinsController::Instance();
+    GameObject* garage = skins ? skins->GetGarageRoot() : nullptr;
+    if (garage) SpawnUnder(_particleConfig.SkinUnlockedPrefab, &garage->transform());
+}
+
+void ParticleController::PlayScoreIncrease(GameObject& collectible, int scoreValue) {
+    GameObject* effect =
+        SpawnAt(_particleConfig.SimpleCollectibleScore, collectible.transform().position(), nullptr);
+    if (!effect) return;
+    if (auto* label = effect->GetComponentInChildren<platform::TextMesh3D>(true))
+        label->text = "+" + std::to_string(scoreValue);
+}
+
+void ParticleController::SpawnExplosion(const Vector3& position, Transform* parent) {
+    SpawnAt(_explosionPref, position, parent);
+}
+
+void ParticleController::SpawnWaterExplosion(const Vector3& position, Transform* parent) {
+    SpawnAt(_explosionWaterPref, Vector3(position.x, FloorY, position.z), parent);
+}
+
+void ParticleController::SpawnRespawnFX(const Vector3& position, Transform* parent) {
+    SpawnAt(_respawnPref, position, parent);
+}
+
+GameObject* ParticleController::SpawnAt(const TemplateRef& effect, const Vector3& position,
+                                        Transform* parent) {
+    const platform::Template* source = effect.empty() ? nullptr : effect.get();
+    if (!source) return nullptr;
+    return platform::Instantiate(source, position, TemplateRotation(*source), parent);
+}
+
+platform::Quaternion ParticleController::TemplateRotation(const platform::Template& source) {
+    platform::Quaternion rotation(1, 0, 0, 0);
+    auto found = source.json().find("rotation");
+    if (found == source.json().end()) return rotation;
+    platform::ReadContext context(source.path());
+    platform::JsonCodec<platform::Quaternion>::Read(*found, rotation, context);
+    return rotation;
+}
+
+GameObject* ParticleController::SpawnUnder(const TemplateRef& effect, Transform* parent) {
+    return platform::Instantiate(effect.get(), parent);
+}

@@ -1,0 +1,16 @@
+#include "round/game_gui.h"
+
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/registry.h"
+#include "round/safe_zone_timer.h"
+
+VANTOR_REGISTER_COMPONENT(GameGUI) {
+    type.Field("ResetBtn", &GameGUI::ResetBtn);
+    type.Field("SafeZoneTimer", &GameGUI::SafeZoneTimer);
+    type.Field("RespawnTimer", &GameGUI::RespawnTimer);
+    type.Method("ShowHideResetBtn", &GameGUI::ShowHideResetBtn);
+}
+
+void GameGUI::ShowHideResetBtn(bool show) {
+    if (platform::GameObject* button = ResetBtn.get()) button->SetActive(show);
+}

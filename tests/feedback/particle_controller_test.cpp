@@ -1,0 +1,102 @@
+// The particle controller: where each effect is placed and under what, the water level, the
+// template's own rotation, empty slots, and the effect copies ending themselves.
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "feedback/particle_controller.h"
+#include "platform/object/game_object.h"
+#include "platform/reflect/template.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/text_mesh_3d.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class ParticleControllerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        controller = &scene().CreateGameObject("ParticleController").AddComponent<ParticleController>();
+        parent = &scene().CreateGameObject("Level").transform();
+        parent->SetPosition({100, 0, 0});
+    }
+    static TemplateRef Effect(nlohmann::json root) {
+        return TemplateRef(std::make_shared<const Template>("test/effect", std::move(root)));
+    }
+    ParticleController* controller = nullptr;
+    Transform* parent = nullptr;
+};
+
+TEST_F(ParticleControllerTest, ArenaEffectsArePlacedAtTheirPositionUnderTheParent) {
+    controller->_explosionPref = TemplateRef("prefabs/effects/explosion");
+    controller->_respawnPref = TemplateRef("prefabs/effects/respawn");
+    controller->_explosionWaterPref = TemplateRef("prefabs/effects/water_explosion");
+    controller->FloorY = -2;
+    controller->SpawnExplosion({3, 1, 4}, parent);
+    controller->SpawnRespawnFX({-5, 0, 2}, nullptr);
+    controller->SpawnWaterExplosion({7, 5, 8}, parent);
+    GameObject* explosion = parent->Find("explosion") ? &parent->Find("explosion")->gameObject() : nullptr;
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_EQ(explosion->transform().position(), Vector3(3, 1, 4));
+    GameObject* splash =
+        parent->Find("water_explosion") ? &parent->Find("water_explosion")->gameObject() : nullptr;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->transform().position(), Vector3(7, -2, 8))
+        << "on the water surface, same horizontal place";
+    GameObject* respawn = scene().Find("respawn");
+    ASSERT_NE(respawn, nullptr);
+    EXPECT_EQ(respawn->transform().parent(), nullptr);
+    EXPECT_GT(explosion->GetComponent<ParticleSystem>()->particleCount(), 0);
+    // The copies end themselves once their particles are gone.
+    engine.RunFrames(200);
+    EXPECT_EQ(scene().Find("respawn"), nullptr);
+    EXPECT_EQ(parent->Find("explosion"), nullptr);
+}
+
+TEST_F(ParticleControllerTest, EffectsKeepTheTemplatesOwnRotationUnderATurnedParent) {
+    parent->SetRotation(math::Euler(0, 90, 0));
+    controller->_explosionPref = Effect({{"name", "tilted"}, {"rotation", {0, 30, 0}}});
+    controller->SpawnExplosion({1, 2, 3}, parent);
+    Transform* tilted = parent->Find("tilted");
+    ASSERT_NE(tilted, nullptr);
+    EXPECT_NEAR(tilted->eulerAngles().y, 30, 1e-3f);
+}
+
+TEST_F(ParticleControllerTest, EmptySlotsSpawnNothing) {
+    controller->SpawnExplosion({0, 0, 0}, parent);
+    controller->SpawnWaterExplosion({0, 0, 0}, parent);
+    controller->SpawnRespawnFX({0, 0, 0}, parent);
+    controller->PlayCoinsCollectedOnPlayer(true);
+    controller->PlayKeysCollectedOnPlayer();
+    controller->PlaySkinUnlocked();
+    EXPECT_TRUE(parent->children().empty());
+}
+
+TEST_F(ParticleControllerTest, PickupBurstsFollowThePlayerAndTheScoreShowsItsValue) {
+    GameObject& player = scene().CreateGameObject("Car");
+    player.tag = "Player";
+    ParticleConfig config;
+    config.CoinsParticleBigPrefab = Effect({{"name", "big"}});
+    config.CoinsParticleSmallPrefab = Effect({{"name", "small"}});
+    config.KeysPrefab = Effect({{"name", "keys"}});
+    config.SimpleCollectibleScore = Effect({{"name", "score"}, {"components", {{{"type", "TextMesh3D"}}}}});
+    controller->Initialize(config);
+    controller->PlayCoinsCollectedOnPlayer(true);
+    controller->PlayCoinsCollectedOnPlayer(false);
+    controller->PlayKeysCollectedOnPlayer();
+    EXPECT_NE(player.transform().Find("big"), nullptr);
+    EXPECT_NE(player.transform().Find("small"), nullptr);
+    EXPECT_NE(player.transform().Find("keys"), nullptr);
+    GameObject& coin = scene().CreateGameObject("Coin");
+    coin.transform().SetPosition({2, 1, 0});
+    controller->PlayScoreIncrease(coin, 25);
+    GameObject* score = scene().Find("score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->transform().position(), Vector3(2, 1, 0));
+    EXPECT_EQ(score->GetComponent<TextMesh3D>()->text, "+25");
+}
+
+}  // namespace
