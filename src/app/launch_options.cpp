@@ -16,7 +16,8 @@ std::filesystem::path DefaultDataDir() {
 std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app{
         "Vantor: a casual car battle-royale game.\n"
-        "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile"};
+        "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile\n"
+        "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them"};
     app.add_flag("--headless", options.headless,
                  "Run without a window, audio or real time, as fast as the CPU allows");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -40,7 +41,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     std::string consent;
     app.add_option("--consent", consent, "Consent answer of the stand-in services")
         ->check(CLI::IsMember({"on", "off"}));
-    app.add_option("tool", options.tool, "A save-data tool and its arguments");
+    app.add_option("tool", options.tool, "A save-data or content tool and its arguments");
     app.allow_extras(false);
     try {
         app.parse(argc, argv);

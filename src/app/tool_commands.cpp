@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/bake_nav_command.h"
 #include "app/check_settings_command.h"
 #include "app/prefs_command.h"
 #include "app/profile_command.h"
@@ -15,6 +16,7 @@ int RunToolCommand(const LaunchOptions& options) {
     std::vector<std::string> args(options.tool.begin() + 1, options.tool.end());
     if (tool == "prefs") return RunPrefsCommand(args, options.dataDir, std::cout);
     if (tool == "profile") return RunProfileCommand(args, options.dataDir, std::cout);
+    if (tool == "bake-nav") return RunBakeNavCommand(args, std::cout);
     platform::Debug::LogError("Unknown command '" + tool + "'; see --help");
     return 2;
 }

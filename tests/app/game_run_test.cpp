@@ -202,4 +202,32 @@ TEST_F(GameRunTest, AStoreTheUserMayOnlyReadIsReadButNotPlayedOn) {
                                  std::filesystem::perm_options::add);
 }
 
+TEST_F(GameRunTest, BakeNavWritesMissingFilesLeavesCurrentOnesAndRefusesLevelsWithoutASurface) {
+    // A bundle of its own: the layer names, one level with a surface naming its file, one without.
+    const std::filesystem::path bundle = dataDir / "bundle";
+    std::filesystem::create_directories(bundle / "levels");
+    std::filesystem::create_directories(bundle / "settings");
+    const char* resources = std::getenv("VANTOR_RESOURCES");
+    std::filesystem::copy_file(
+        std::filesystem::path(resources ? resources : "resources") / "settings/layers.json",
+        bundle / "settings/layers.json");
+    std::ofstream(bundle / "levels/yard.json") << R"({"name": "Yard",
+        "components": [{"type": "NavMeshSurface", "collectObjects": "Children", "settings": "",
+                        "bakedFile": "levels/yard.nav"}],
+        "children": [{"name": "Ground", "layer": "Map", "position": [0, -0.5, 0],
+                      "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]}]})";
+    std::ofstream(bundle / "levels/bare.json") << R"({"name": "Bare"})";
+    const std::string tool = "--resources '" + bundle.string() + "' bake-nav";
+
+    RunResult first = Run(tool);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.output, "levels/yard: baked levels/yard.nav (it is missing)\n");
+    EXPECT_GT(std::filesystem::file_size(bundle / "levels/yard.nav"), 100u);
+    EXPECT_EQ(Run(tool).output, "levels/yard: levels/yard.nav is current\n");
+
+    RunResult bare = Run(tool + " levels/bare");
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_NE(bare.errors.find("levels/bare has no NavMeshSurface naming a baked file"), std::string::npos);
+}
+
 }  // namespace

@@ -141,15 +141,20 @@ bool NavMeshData::Build(const NavMeshBuildInput& input, const NavMeshBuildSettin
     _impl->Reset();
     std::vector<unsigned char> tileData;
     if (!nav::BakeTile(input, settings, tileData)) return false;
+    return Load(std::move(tileData), settings);
+}
 
+bool NavMeshData::Load(std::vector<unsigned char> tileData, const NavMeshBuildSettings& settings) {
+    _impl->Reset();
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(tileData.data(), static_cast<int>(tileData.size()), 0))) {
-        Debug::LogError("nav mesh build: Detour could not load the baked tile");
+    if (tileData.empty() || !mesh ||
+        dtStatusFailed(mesh->init(tileData.data(), static_cast<int>(tileData.size()), 0))) {
+        Debug::LogError("nav mesh: Detour could not load the baked tile");
         return false;
     }
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) {
-        Debug::LogError("nav mesh build: could not create the Detour query");
+        Debug::LogError("nav mesh: could not create the Detour query");
         return false;
     }
     _impl->tileData = std::move(tileData);  // the buffer moves, so the mesh's pointers into it stay valid
@@ -160,6 +165,10 @@ bool NavMeshData::Build(const NavMeshBuildInput& input, const NavMeshBuildSettin
     _impl->halfExtents[1] = std::max(4.0f, 2.0f * settings.agentHeight);
     _impl->halfExtents[2] = horizontal;
     return true;
+}
+
+const std::vector<unsigned char>& NavMeshData::TileData() const {
+    return _impl->tileData;
 }
 
 bool NavMeshData::IsBuilt() const {

@@ -3,6 +3,7 @@
 //
 // NavMeshData owns one baked mesh (a single tile) and the query object over it. The level loader
 // fills a NavMeshBuildInput, calls Build, and hands the mesh to the NavMesh facade with SetActive;
+// a mesh baked ahead of time is loaded from its tile with Load (nav_mesh_file.h stores it);
 // the data must outlive its time as the active mesh (its destructor clears it from the facade).
 // Queries are logically const but share scratch storage inside the mesh: one thread only, no
 // re-entrance. Once a NavMeshPath has grown to its size, a path query allocates nothing.
@@ -80,6 +81,11 @@ public:
     // Bakes the mesh, replacing any earlier one. On empty or malformed input, bad settings or a failed
     // stage it logs the reason and returns false, leaving no mesh.
     bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+    // Loads a tile baked earlier (TileData of a built mesh), replacing any earlier mesh; the settings
+    // are those it was baked with. False, logged, and no mesh when Detour refuses the tile.
+    bool Load(std::vector<unsigned char> tileData, const NavMeshBuildSettings& settings);
+    // The baked Detour tile, for storing; empty before a successful build or load.
+    const std::vector<unsigned char>& TileData() const;
     bool IsBuilt() const;
     int PolygonCount() const;
 

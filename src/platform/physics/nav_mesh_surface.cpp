@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/debug.h"
+#include "platform/nav/nav_mesh_file.h"
 #include "platform/object/game_object.h"
 #include "platform/object/layers.h"
 #include "platform/object/scene.h"
@@ -132,19 +135,95 @@ void NavMeshSurface::GatherBuildInput(Scene& scene, const GameObject* root, int 
     }
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+struct NavMeshSurface::Gathered {
     NavMeshBuildInput input;
+    NavMeshBuildSettings settings;
+    std::uint64_t hash = 0;
+};
+
+NavMeshSurface::Gathered NavMeshSurface::Gather() {
+    Gathered gathered;
     GatherBuildInput(gameObject().scene(),
                      collectObjects == NavCollectObjects::Children ? &gameObject() : nullptr,
-                     MaskOf(walkableLayers), MaskOf(obstacleLayers), input);
+                     MaskOf(walkableLayers), MaskOf(obstacleLayers), gathered.input);
+    gathered.settings = LoadSettings(settings);
+    gathered.hash = GeometryHash(gathered.input, gathered.settings);
+    return gathered;
+}
+
+void NavMeshSurface::Activate(std::unique_ptr<NavMeshData> data) {
+    _data = std::move(data);
+    if (isActiveAndEnabled()) NavMesh::SetActive(_data.get());
+}
+
+bool NavMeshSurface::LoadBaked(const Gathered& gathered) {
+    const std::optional<std::filesystem::path> file = Resources::Resolve(bakedFile);
+    if (!file) {
+        Debug::LogWarning("NavMeshSurface on '" + gameObject().name + "': the baked file '" + bakedFile +
+                          "' is not a resource path; baking the nav mesh at load");
+        return false;
+    }
+    NavMeshFileContents contents;
+    std::string problem;
+    if (ReadNavMeshFile(*file, gameObject().name, gathered.hash, contents, problem) !=
+        NavMeshFileStatus::Ok) {
+        Debug::LogWarning("NavMeshSurface on '" + gameObject().name + "': " + bakedFile + " " + problem +
+                          "; baking the nav mesh at load");
+        return false;
+    }
+    auto loaded = std::make_unique<NavMeshData>();
+    if (!loaded->Load(std::move(contents.tile), gathered.settings)) {
+        Debug::LogWarning("NavMeshSurface on '" + gameObject().name + "': " + bakedFile +
+                          " holds a tile Detour refuses; baking the nav mesh at load");
+        return false;
+    }
+    Activate(std::move(loaded));
+    return true;
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    _loadedFromFile = false;
+    const Gathered gathered = Gather();
+    if (!bakedFile.empty() && LoadBaked(gathered)) {
+        _loadedFromFile = true;
+        return true;
+    }
     auto baked = std::make_unique<NavMeshData>();
-    if (!baked->Build(input, LoadSettings(settings))) {
+    if (!baked->Build(gathered.input, gathered.settings)) {
         Debug::LogError("NavMeshSurface on '" + gameObject().name + "': the bake failed");
         return false;
     }
-    _data = std::move(baked);
-    if (isActiveAndEnabled()) NavMesh::SetActive(_data.get());
+    Activate(std::move(baked));
     return true;
+}
+
+bool NavMeshSurface::BakedFileIsCurrent(std::string& problem) {
+    const std::optional<std::filesystem::path> file =
+        bakedFile.empty() ? std::nullopt : Resources::Resolve(bakedFile);
+    if (!file) {
+        problem = "names no baked file resource path";
+        return false;
+    }
+    NavMeshFileContents contents;
+    return ReadNavMeshFile(*file, gameObject().name, Gather().hash, contents, problem) ==
+           NavMeshFileStatus::Ok;
+}
+
+bool NavMeshSurface::BakeToFile(std::string& error) {
+    const std::optional<std::filesystem::path> file =
+        bakedFile.empty() ? std::nullopt : Resources::Resolve(bakedFile);
+    if (!file) {
+        error = "'" + gameObject().name + "' names no baked file resource path";
+        return false;
+    }
+    const Gathered gathered = Gather();
+    NavMeshData baked;
+    if (!baked.Build(gathered.input, gathered.settings)) {
+        error = "the bake of '" + gameObject().name + "' failed";
+        return false;
+    }
+    NavMeshFileContents contents{gameObject().name, gathered.hash, baked.TileData()};
+    return WriteNavMeshFile(*file, contents, error);
 }
 
 void NavMeshSurface::Start() {
@@ -169,4 +248,5 @@ VANTOR_REGISTER_COMPONENT(platform::NavMeshSurface) {
     type.Field("collectObjects", &platform::NavMeshSurface::collectObjects);
     type.Field("settings", &platform::NavMeshSurface::settings);
     type.Field("buildOnStart", &platform::NavMeshSurface::buildOnStart);
+    type.Field("bakedFile", &platform::NavMeshSurface::bakedFile);
 }

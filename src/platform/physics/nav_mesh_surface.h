@@ -5,6 +5,11 @@
 // colliders as their triangles, other shapes as their bounding boxes), those on the obstacle layers
 // (default "Default") become non-walkable boxes. It owns the baked mesh; disabling or destroying it
 // clears the active mesh if it was this one.
+//
+// A level names its mesh baked ahead of time in `bakedFile` (a resource path beside the level,
+// written by `vantor bake-nav`). At Start the surface still gathers its colliders, to hash them,
+// and loads the file when it was baked for this object's name from the same geometry and settings;
+// otherwise it logs a warning naming the file and what is wrong with it and bakes at load.
 #pragma once
 
 #include <memory>
@@ -30,9 +35,18 @@ public:
     // A settings asset of NavMeshBuildSettings fields; missing fields keep the car-sized defaults.
     std::string settings = "settings/navmesh";
     bool buildOnStart = true;
+    // Resource path of the mesh baked ahead of time ("levels/island_ring.nav"); empty: always bake.
+    std::string bakedFile;
 
-    // Gathers, bakes and activates; false (the previous mesh stays active) when the bake fails.
+    // Gathers, loads the baked file or bakes, and activates; false (the previous mesh stays
+    // active) when neither gives a mesh.
     bool BuildNavMesh();
+    // Gathers, bakes and writes `bakedFile` under the resource root; false and a reason on failure.
+    bool BakeToFile(std::string& error);
+    // Whether `bakedFile` holds the mesh of this object's current geometry; `problem` says why not.
+    bool BakedFileIsCurrent(std::string& problem);
+    // The last BuildNavMesh took its mesh from `bakedFile`.
+    bool loadedFromFile() const { return _loadedFromFile; }
     // The baked mesh, or null before a successful bake.
     const NavMeshData* data() const { return _data && _data->IsBuilt() ? _data.get() : nullptr; }
 
@@ -45,7 +59,13 @@ public:
     void OnDisable() override;
 
 private:
+    struct Gathered;
+    Gathered Gather();
+    bool LoadBaked(const Gathered& gathered);
+    void Activate(std::unique_ptr<NavMeshData> data);
+
     std::unique_ptr<NavMeshData> _data;
+    bool _loadedFromFile = false;
 };
 
 }  // namespace platform
