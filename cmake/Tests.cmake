@@ -9,8 +9,8 @@ function(vantor_add_test_dir name dir)
   add_executable(${name} ${test_sources} ${support_sources})
   target_include_directories(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VANTOR_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
+  # The programs find the resources beside themselves, from whatever folder they run in.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
   add_dependencies(${name} vantor)
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
+#include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/sdk_overrides.h"
@@ -51,9 +52,14 @@ int RunGame(const LaunchOptions& options) {
     engineOptions.headless = true;
     platform::Engine engine(engineOptions);
     if (!engine.startError().empty()) {
-        platform::Debug::LogError("Not starting: " + engine.startError() +
-                                  "");
+        platform::Debug::LogError("Not starting: " + engine.startError());
         return 1;
+    }
+    // A designer's level that is not there is a mistake to report, not a reason to play the list.
+    if (!options.debugLevel.empty() && !platform::Template::Load(options.debugLevel)) {
+        platform::Debug::LogError("--debug-level: there is no level template '" + options.debugLevel +
+                                  "' in the resources; nothing was played");
+        return 2;
     }
     if (!options.headless) platform::Debug::Log("No window is available yet; running headless");
     const char* scene = FirstScene();

@@ -1,9 +1,134 @@
 #include "app/launch_options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/device/system_language.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// The texts of the options that take numbers and choices, read after CLI11 has split the line,
+// so that each bad value gets one short message of its own.
+struct RawOptions {
+    std::string frames, seed, levels, adsFill, adsLatency, remoteDelay, consent, language, logLevel;
+};
+
+template <class Number>
+std::optional<Number> ParseWhole(const std::string& text) {
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseFinite(const std::string& text) {
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Each reader fills `target` from a given option's text or returns its message.
+std::optional<std::string> ReadCount(const std::string& text, const char* name, int least, int& target) {
+    std::optional<int> value = ParseWhole<int>(text);
+    if (!value || *value < least) {
+        return std::string(name) + " must be a whole number ≥ " + std::to_string(least);
+    }
+    target = *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSeed(const std::string& text, std::uint64_t& target) {
+    std::optional<std::uint64_t> value =
+        text.starts_with('-') ? std::nullopt : ParseWhole<std::uint64_t>(text);
+    if (!value) {
+        return "--seed must be a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max());
+    }
+    target = *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadAmount(const std::string& text, const char* name, float most,
+                                      std::optional<float>& target) {
+    std::optional<float> value = ParseFinite(text);
+    if (!value || *value < 0 || *value > most) {
+        if (most == std::numeric_limits<float>::max()) return std::string(name) + " must be a number ≥ 0";
+        return std::string(name) + " must be a number from 0 to " + std::to_string(static_cast<int>(most));
+    }
+    target = *value;
+    return std::nullopt;
+}
+
+std::string LanguageNames() {
+    std::string names;
+    for (int index = 0; index < static_cast<int>(platform::SystemLanguage::Unknown); ++index) {
+        if (!names.empty()) names += ", ";
+        names += platform::SystemLanguageName(static_cast<platform::SystemLanguage>(index));
+    }
+    return names;
+}
+
+// A language name of the list, or an ISO code or locale of one of its languages.
+std::optional<std::string> ReadLanguage(const std::string& text, std::optional<std::string>& target) {
+    std::optional<platform::SystemLanguage> language = platform::SystemLanguageFromName(text);
+    if (!language) language = platform::SystemLanguageFromLocale(text);
+    if (*language == platform::SystemLanguage::Unknown) {
+        return "--language: unknown language '" + text + "' (see --help for the list)";
+    }
+    target = std::string(platform::SystemLanguageName(*language));
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadLogLevel(const std::string& text, platform::LogLevel& target) {
+    if (text == "error") {
+        target = platform::LogLevel::Error;
+    } else if (text == "warning") {
+        target = platform::LogLevel::Warning;
+    } else if (text == "info") {
+        target = platform::LogLevel::Info;
+    } else {
+        return "--log-level must be error, warning or info";
+    }
+    return std::nullopt;
+}
+
+// The first problem with the given options' values, or nothing.
+std::optional<std::string> ReadValues(const CLI::App& app, const RawOptions& raw, LaunchOptions& options) {
+    auto given = [&](const char* name) { return app.count(name) > 0; };
+    std::optional<std::string> problem;
+    auto check = [&](std::optional<std::string> found) {
+        if (!problem) problem = std::move(found);
+    };
+    if (given("--frames")) check(ReadCount(raw.frames, "--frames", 0, options.frames));
+    if (given("--levels")) check(ReadCount(raw.levels, "--levels", 1, options.levels));
+    if (given("--seed")) check(ReadSeed(raw.seed, options.seed));
+    if (given("--ads-fill")) check(ReadAmount(raw.adsFill, "--ads-fill", 1.0f, options.adsFill));
+    constexpr float kUnbounded = std::numeric_limits<float>::max();
+    if (given("--ads-latency"))
+        check(ReadAmount(raw.adsLatency, "--ads-latency", kUnbounded, options.adsLatency));
+    if (given("--remote-delay"))
+        check(ReadAmount(raw.remoteDelay, "--remote-delay", kUnbounded, options.remoteDelay));
+    if (given("--language")) check(ReadLanguage(raw.language, options.language));
+    if (given("--log-level")) check(ReadLogLevel(raw.logLevel, options.logLevel));
+    if (given("--consent-flow")) {
+        if (raw.consent != "on" && raw.consent != "off") check("--consent-flow must be on or off");
+        options.consent = raw.consent == "on";
+    }
+    if (given("--data-dir") && options.dataDir.empty()) check("--data-dir must name a folder (it was empty)");
+    return problem;
+}
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -18,29 +143,50 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         "Vantor: a casual car battle-royale game.\n"
         "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile\n"
         "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them"};
+    app.footer(
+        "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
+        "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder \"resources\"\n"
+        "beside the executable or one level above it.\n"
+        "Languages: " +
+        LanguageNames() + ".");
+    // A later repetition wins, so a wrapper script's defaults can be overridden.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    RawOptions raw;
     app.add_flag("--headless", options.headless,
                  "Run without a window, audio or real time, as fast as the CPU allows");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "Seed of the run's randomness, so a run replays exactly");
-    app.add_option("--data-dir", options.dataDir, "Folder of the saved data, logs and analytics files");
-    app.add_option("--resources", options.resources, "Folder of the game's resources");
+    app.add_option("--frames", raw.frames, "Stop after this many frames (a whole number ≥ 0)")
+        ->type_name("N");
+    app.add_option("--seed", raw.seed, "Seed of the run's randomness, so a run replays exactly")
+        ->type_name("N");
+    app.add_option("--data-dir", options.dataDir, "Folder of the saved data, logs and analytics files")
+        ->type_name("DIR");
+    app.add_option("--resources", options.resources, "Folder of the game's resources")->type_name("DIR");
     app.add_flag("--autoplay", options.autoplay, "A driver plays the levels and taps through the windows");
-    app.add_option("--levels", options.levels, "Levels the autoplay plays before it stops")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--debug-level", options.debugLevel, "Play this level template directly (resource path)");
+    app.add_option("--levels", raw.levels, "Levels the autoplay plays before it stops (≥ 1)")->type_name("N");
+    app.add_option("--debug-level", options.debugLevel, "Play this level template directly (resource path)")
+        ->type_name("PATH");
     app.add_flag("--check-settings", options.checkSettings,
                  "Check the services settings and print the findings");
-    app.add_option("--ads-fill", options.adsFill, "Share of ad requests the local ad network fills")
-        ->check(CLI::Range(0.0f, 1.0f));
-    app.add_option("--ads-latency", options.adsLatency, "Seconds the local ad network takes to answer")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--remote-cohort", options.remoteCohort, "Cohort name the remote configuration hands out");
-    app.add_option("--remote-delay", options.remoteDelay, "Seconds until the remote configuration arrives")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--language", options.language, "Device language, overriding the system locale");
-    std::string consent;
-    app.add_option("--consent", consent, "Consent answer of the stand-in services")
-        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--ads-fill", raw.adsFill, "Share of ad requests the local ad network fills, 0 to 1")
+        ->type_name("SHARE");
+    app.add_option("--ads-latency", raw.adsLatency, "Seconds the local ad network takes to answer")
+        ->type_name("SECONDS");
+    app.add_option("--remote-cohort", options.remoteCohort, "Cohort name the remote configuration hands out")
+        ->type_name("NAME");
+    app.add_option("--remote-delay", raw.remoteDelay, "Seconds until the remote configuration arrives")
+        ->type_name("SECONDS");
+    app.add_option("--language", raw.language,
+                   "Device language over the system locale: a name from the list below, an ISO code or a "
+                   "locale (de, de-DE, de_DE.UTF-8)")
+        ->type_name("LANGUAGE");
+    app.add_option(
+           "--consent-flow,--consent", raw.consent,
+           "Turn the consent flow on or off over the settings asset (--consent is the older spelling)")
+        ->type_name("on|off");
+    app.add_option("--log-level", raw.logLevel,
+                   "Least level of the lines written to stderr and vantor.log: error, warning or info "
+                   "(default info)")
+        ->type_name("LEVEL");
     app.add_option("tool", options.tool, "A save-data or content tool and its arguments");
     app.allow_extras(false);
     try {
@@ -48,15 +194,20 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
-    if (app.count("--data-dir") > 0 && options.dataDir.empty()) {
-        std::fprintf(stderr, "--data-dir must name a folder (it was empty)\n");
-        return 2;
+    if (std::optional<std::string> problem = ReadValues(app, raw, options)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return kExitUsage;
     }
     options.seedGiven = app.count("--seed") > 0;
-    if (!consent.empty()) options.consent = consent == "on";
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-    if (options.resources.empty() && !std::getenv("VANTOR_RESOURCES") &&
-        std::filesystem::is_directory(VANTOR_SOURCE_RESOURCES))
-        options.resources = VANTOR_SOURCE_RESOURCES;
+    // The save-data tools read no resources; everything else needs them.
+    platform::ResourceRootChoice resources = platform::Resources::FindRoot(options.resources);
+    const bool savedDataTool = !options.checkSettings && !options.tool.empty() &&
+                               (options.tool.front() == "prefs" || options.tool.front() == "profile");
+    if (!resources.problem.empty() && (!savedDataTool || !options.resources.empty())) {
+        std::fprintf(stderr, "%s\n", resources.problem.c_str());
+        return kExitUsage;
+    }
+    options.resources = resources.root;
     return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/debug.h"
+
 struct LaunchOptions {
     bool headless = false;
     int frames = -1;
@@ -21,12 +23,15 @@ struct LaunchOptions {
     // A designer plays one level template directly.
     std::string debugLevel;
     bool checkSettings = false;
+    // Lines below this level are left out of stderr and vantor.log.
+    platform::LogLevel logLevel = platform::LogLevel::Info;
     // Outside-service stand-ins.
     std::optional<float> adsFill;
     std::optional<float> adsLatency;
     std::optional<std::string> remoteCohort;
     std::optional<float> remoteDelay;
     std::optional<std::string> language;
+    // --consent-flow on|off: the consent flow switch over the settings asset.
     std::optional<bool> consent;
     // Save-data tools: "prefs ..." or "profile"; empty for the game itself.
     std::vector<std::string> tool;

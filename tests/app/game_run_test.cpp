@@ -1,10 +1,13 @@
 // Whole runs of the vantor executable, headless: the autoplay's level lines against what the store
 // holds afterwards, and a remotely assigned cohort kept for the next launch.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -64,7 +67,11 @@ protected:
         return result;
     }
 
-    nlohmann::json Prefs() { return nlohmann::json::parse(Run("prefs dump").output); }
+    nlohmann::json Prefs() {
+        RunResult dump = Run("prefs dump");
+        return dump.exitCode == 0 ? nlohmann::json::parse(dump.output) : nlohmann::json::object();
+    }
+    const std::string& Binary() const { return _binary; }
 
 private:
     std::string _binary;
@@ -207,9 +214,8 @@ TEST_F(GameRunTest, BakeNavWritesMissingFilesLeavesCurrentOnesAndRefusesLevelsWi
     const std::filesystem::path bundle = dataDir / "bundle";
     std::filesystem::create_directories(bundle / "levels");
     std::filesystem::create_directories(bundle / "settings");
-    const char* resources = std::getenv("VANTOR_RESOURCES");
     std::filesystem::copy_file(
-        std::filesystem::path(resources ? resources : "resources") / "settings/layers.json",
+        std::filesystem::path(Binary()).parent_path() / "resources/settings/layers.json",
         bundle / "settings/layers.json");
     std::ofstream(bundle / "levels/yard.json") << R"({"name": "Yard",
         "components": [{"type": "NavMeshSurface", "collectObjects": "Children", "settings": "",
@@ -228,6 +234,109 @@ TEST_F(GameRunTest, BakeNavWritesMissingFilesLeavesCurrentOnesAndRefusesLevelsWi
     RunResult bare = Run(tool + " levels/bare");
     EXPECT_EQ(bare.exitCode, 1);
     EXPECT_NE(bare.errors.find("levels/bare has no NavMeshSurface naming a baked file"), std::string::npos);
+}
+
+// Each bad value gets one short line of its own and the usage exit code, before anything runs.
+TEST_F(GameRunTest, BadOptionValuesGetOneShortMessageEach) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--levels 0", "--levels must be a whole number ≥ 1"},
+        {"--levels abc", "--levels must be a whole number ≥ 1"},
+        {"--levels 99999999999", "--levels must be a whole number ≥ 1"},
+        {"--frames -1", "--frames must be a whole number ≥ 0"},
+        {"--frames 2.5", "--frames must be a whole number ≥ 0"},
+        {"--ads-fill abc", "--ads-fill must be a number from 0 to 1"},
+        {"--ads-fill nan", "--ads-fill must be a number from 0 to 1"},
+        {"--ads-fill 1.5", "--ads-fill must be a number from 0 to 1"},
+        {"--ads-latency -2", "--ads-latency must be a number ≥ 0"},
+        {"--seed -1", "--seed must be a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "--seed must be a whole number from 0 to 18446744073709551615"},
+        {"--language Klingon", "--language: unknown language 'Klingon'"},
+        {"--consent-flow maybe", "--consent-flow must be on or off"},
+        {"--log-level loud", "--log-level must be error, warning or info"},
+        {"--resources /no/such/folder", "'/no/such/folder' (from --resources) does not exist"},
+    };
+    for (const Case& c : cases) {
+        // A later repetition wins, so the bad value comes last.
+        RunResult run = Run(std::string("--headless --frames 5 ") + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_LT(run.errors.size(), 120u) << run.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir)) << "nothing ran";
+}
+
+TEST_F(GameRunTest, AMissingDebugLevelIsAnErrorAndPlaysNothing) {
+    RunResult run = Run("--headless --autoplay --levels 1 --debug-level levels/no_such_level");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--debug-level: there is no level template 'levels/no_such_level'"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(Prefs().contains("clevel"));
+}
+
+TEST_F(GameRunTest, ALanguageIsTakenByNameCodeOrLocale) {
+    for (const char* language : {"German", "german", "de", "de-DE", "de_DE.UTF-8"}) {
+        RunResult run = Run(std::string("--headless --frames 3 --language ") + language);
+        EXPECT_EQ(run.exitCode, 0) << language << ": " << run.errors;
+        EXPECT_NE(run.errors.find("Device lang -> German"), std::string::npos) << language;
+    }
+    EXPECT_NE(Run("--help").output.find("German"), std::string::npos) << "--help lists the languages";
+}
+
+// The old spelling of the consent switch still works.
+TEST_F(GameRunTest, TheConsentFlowSwitchKeepsItsOldSpelling) {
+    for (const char* option : {"--consent-flow", "--consent"}) {
+        RunResult on = Run(std::string("--headless --frames 3 ") + option + " on");
+        EXPECT_NE(on.errors.find("Check GDPR: need show"), std::string::npos) << option << ": " << on.errors;
+        std::filesystem::remove_all(dataDir);
+        RunResult off = Run(std::string("--headless --frames 3 ") + option + " off");
+        EXPECT_EQ(off.errors.find("Check GDPR"), std::string::npos) << option << ": " << off.errors;
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
+TEST_F(GameRunTest, TheLogLevelLeavesLowerLinesOutAndTheLogFileIsTimed) {
+    RunResult quiet = Run("--headless --frames 3 --log-level warning");
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors.find("info:"), std::string::npos) << quiet.errors;
+    std::ifstream quietFile(dataDir / "vantor.log");
+    std::string line;
+    while (std::getline(quietFile, line)) EXPECT_EQ(line.find(" info: "), std::string::npos) << line;
+    std::filesystem::remove_all(dataDir);
+
+    RunResult chatty = Run("--headless --frames 3");
+    EXPECT_NE(chatty.errors.find("info: OmbrixSDK Initialization"), std::string::npos);
+    std::ifstream file(dataDir / "vantor.log");
+    int lines = 0;
+    while (std::getline(file, line)) {
+        ++lines;
+        EXPECT_TRUE(std::regex_search(
+            line,
+            std::regex(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (info|warning|error|exception): )")))
+            << line;
+    }
+    EXPECT_GT(lines, 0);
+}
+
+// Run from another folder with no --resources and no VANTOR_RESOURCES, the game finds its
+// resources beside itself; nothing in it names the checkout it was built from.
+TEST_F(GameRunTest, TheExecutableFindsItsResourcesBesideItselfAndCarriesNoSourcePath) {
+    RunResult run = RunAs("cd / && env -u VANTOR_RESOURCES",
+                          "--data-dir '" + dataDir.string() + "' --headless --frames 3");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("error:"), std::string::npos) << run.errors;
+
+    const std::filesystem::path checkout =
+        std::filesystem::canonical(std::filesystem::path(Binary()).parent_path() / "resources").parent_path();
+    std::ifstream binary(Binary(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(checkout.string()), std::string::npos) << checkout;
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ protected:
     ~ServicesTest() override {
         engine.reset();
         ResetProcessState();
-        const char* bundled = std::getenv("VANTOR_RESOURCES");
-        platform::Resources::SetRoot(bundled ? bundled : "resources");
+        platform::Resources::SetRoot(platform::Resources::FindRoot().root);
         std::error_code error;
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, error);
     }

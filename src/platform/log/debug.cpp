@@ -1,7 +1,10 @@
 #include "platform/log/debug.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
 
 namespace platform {
 namespace {
@@ -11,6 +14,7 @@ struct LogState {
     StderrSink stderrSink;
     int stderrSilencers = 0;
     bool stderrEnabled = true;
+    LogLevel minimum = LogLevel::Info;
 };
 
 LogState& State() {
@@ -18,14 +22,32 @@ LogState& State() {
     return state;
 }
 
+// "2024-03-04 17:05:09.123", local time.
+std::string LocalTimestamp() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "info";
 }
@@ -57,8 +79,8 @@ void RotatingFileSink::Write(LogLevel level, std::string_view message) {
     if (!_file) return;
     if (_written >= _maxBytes) Rotate();
     if (!_file) return;
-    int count = std::fprintf(_file, "%s: %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                             message.data());
+    int count = std::fprintf(_file, "%s %s: %.*s\n", LocalTimestamp().c_str(), LogLevelName(level),
+                             static_cast<int>(message.size()), message.data());
     std::fflush(_file);
     if (count > 0) _written += static_cast<std::size_t>(count);
 }
@@ -68,36 +90,58 @@ void MemorySink::Write(LogLevel level, std::string_view message) {
 }
 
 std::size_t MemorySink::Count(LogLevel level, std::string_view contains) const {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& entry) {
-        return entry.level == level && entry.message.find(contains) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& entry) {
+            return entry.level == level && entry.message.find(contains) != std::string::npos;
+        }));
 }
 
 bool MemorySink::Contains(std::string_view contains) const {
-    return std::any_of(_entries.begin(), _entries.end(),
-                       [&](const LogEntry& entry) { return entry.message.find(contains) != std::string::npos; });
+    return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& entry) {
+        return entry.message.find(contains) != std::string::npos;
+    });
 }
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
-    if (state.stderrEnabled && state.stderrSilencers == 0) state.stderrSink.Write(level, message);
-    for (const auto& sink : state.sinks) sink->Write(level, message);
+    const bool shown = level >= state.minimum;
+    if (shown && state.stderrEnabled && state.stderrSilencers == 0) state.stderrSink.Write(level, message);
+    for (const auto& sink : state.sinks) {
+        if (shown || sink->TakesEveryLevel()) sink->Write(level, message);
+    }
 }
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
-void Debug::LogException(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
-void Debug::LogException(std::string_view what) { Write(LogLevel::Exception, what); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Debug::LogException(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
+void Debug::LogException(std::string_view what) {
+    Write(LogLevel::Exception, what);
+}
 
-void Debug::AddSink(std::shared_ptr<LogSink> sink) { State().sinks.push_back(std::move(sink)); }
+void Debug::AddSink(std::shared_ptr<LogSink> sink) {
+    State().sinks.push_back(std::move(sink));
+}
 
 void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Debug::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Debug::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
+void Debug::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
 
 LogCapture::LogCapture(bool silenceStderr) : _sink(std::make_shared<MemorySink>()), _silenced(silenceStderr) {
     if (_silenced) ++State().stderrSilencers;

@@ -20,6 +20,9 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
+    // Sinks for people (stderr, the log file) leave out lines below the log's minimum level;
+    // captures for tests and tools take every line.
+    virtual bool TakesEveryLevel() const { return false; }
 };
 
 // Writes "level: message" lines to standard error (never standard output).
@@ -28,7 +31,8 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-// Appends to a file in the data folder; when it passes maxBytes it is renamed to "<name>.1" and restarted.
+// Appends "<local time> <level>: <message>" lines to a file in the data folder, the time as
+// "2024-03-04 17:05:09.123"; when it passes maxBytes it is renamed to "<name>.1" and restarted.
 class RotatingFileSink final : public LogSink {
 public:
     RotatingFileSink(std::filesystem::path path, std::size_t maxBytes);
@@ -52,6 +56,7 @@ struct LogEntry {
 class MemorySink final : public LogSink {
 public:
     void Write(LogLevel level, std::string_view message) override;
+    bool TakesEveryLevel() const override { return true; }
     const std::vector<LogEntry>& Entries() const { return _entries; }
     // Number of lines at the level that contain the text.
     std::size_t Count(LogLevel level, std::string_view contains) const;
@@ -76,6 +81,8 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     // Turns the default stderr sink on or off (tests and quiet tools turn it off).
     static void SetStderrEnabled(bool enabled);
+    // Lines below this level go to no sink but the captures (default: Info, every line).
+    static void SetMinimumLevel(LogLevel level);
 };
 
 // Captures every log line while it lives; the stderr sink is silenced meanwhile.
@@ -86,7 +93,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
     const MemorySink& Sink() const { return *_sink; }
-    std::size_t Count(LogLevel level, std::string_view contains) const { return _sink->Count(level, contains); }
+    std::size_t Count(LogLevel level, std::string_view contains) const {
+        return _sink->Count(level, contains);
+    }
     bool Contains(std::string_view contains) const { return _sink->Contains(contains); }
     const std::vector<LogEntry>& Entries() const { return _sink->Entries(); }
     void Clear() { _sink->Clear(); }

@@ -24,19 +24,6 @@ ResourceState& State() {
     return state;
 }
 
-fs::path DefaultRoot() {
-    if (const char* fromEnvironment = std::getenv("VANTOR_RESOURCES"); fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
-    }
-    std::error_code error;
-    fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        fs::path besideExecutable = executable.parent_path() / ".." / "resources";
-        if (fs::is_directory(besideExecutable, error)) return besideExecutable;
-    }
-    return "resources";
-}
-
 // Symbolic links are resolved so that the confinement check compares real locations.
 fs::path CanonicalRoot(const fs::path& root) {
     std::error_code error;
@@ -85,13 +72,39 @@ std::string_view ParseReason(std::string_view what) {
 }  // namespace
 
 void Resources::SetRoot(fs::path root) {
-    State().root = CanonicalRoot(root);
+    State().root = root.empty() ? fs::path() : CanonicalRoot(root);
     ClearCache();
+}
+
+ResourceRootChoice Resources::FindRoot(const fs::path& requested) {
+    std::error_code error;
+    auto named = [&](const fs::path& folder, const std::string& source) {
+        if (fs::is_directory(folder, error)) return ResourceRootChoice{folder, ""};
+        return ResourceRootChoice{
+            {}, "the resource folder '" + folder.string() + "' (" + source + ") does not exist"};
+    };
+    if (!requested.empty()) return named(requested, "from --resources");
+    if (const char* fromEnvironment = std::getenv("VANTOR_RESOURCES"); fromEnvironment && *fromEnvironment) {
+        return named(fromEnvironment, "from VANTOR_RESOURCES");
+    }
+    const fs::path executableDir = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const fs::path beside = executableDir / "resources";
+    const fs::path above = executableDir.parent_path() / "resources";
+    for (const fs::path& candidate : {beside, above}) {
+        if (fs::is_directory(candidate, error)) return {candidate, ""};
+    }
+    return {{},
+            "no resources found beside the executable ('" + beside.string() + "' or '" + above.string() +
+                "'); name them with --resources DIR or VANTOR_RESOURCES"};
 }
 
 const fs::path& Resources::Root() {
     ResourceState& state = State();
-    if (!state.root) state.root = CanonicalRoot(DefaultRoot());
+    if (state.root) return *state.root;
+    ResourceRootChoice choice = FindRoot();
+    // Without a root every load fails with an error and a null result, never a crash.
+    if (!choice.problem.empty()) Debug::LogError("resources: " + choice.problem);
+    state.root = choice.root.empty() ? fs::path() : CanonicalRoot(choice.root);
     return *state.root;
 }
 
@@ -101,6 +114,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) {
         return std::nullopt;
     };
     if (path.empty()) return refuse("it is empty");
+    if (Root().empty()) return refuse("no resource folder was found");
     if (path.find('\0') != std::string_view::npos) return refuse("it contains a NUL byte");
     fs::path relative(path);
     if (relative.has_root_path()) return refuse("it is absolute");

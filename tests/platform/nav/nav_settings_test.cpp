@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/debug.h"
+#include "platform/resources/resources.h"
 #include "platform/nav/nav_mesh_settings.h"
 
 namespace {
@@ -68,9 +69,10 @@ TEST(NavMeshSettings, GoodFieldsStillApplyBesideABadOne) {
 }
 
 TEST(NavMeshSettings, ShippedAssetIsCleanAndMatchesTheDefaults) {
-    const char* root = std::getenv("VANTOR_RESOURCES");
-    std::ifstream file(std::string(root != nullptr ? root : "resources") + "/settings/navmesh.json");
-    ASSERT_TRUE(file.good());
+    const auto path = platform::Resources::Resolve("settings/navmesh.json");
+    ASSERT_TRUE(path);
+    std::ifstream file(*path);
+    ASSERT_TRUE(file.good()) << path->string();
     platform::LogCapture capture;
     const auto settings = NavMeshBuildSettings::FromJson(nlohmann::json::parse(file));
     EXPECT_TRUE(capture.Entries().empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/log/debug.h"
@@ -32,7 +33,7 @@ protected:
         fs::create_directory_symlink(bundle, _dir.Path() / "bundle_link");
         Resources::SetRoot(_dir.Path() / "bundle_link");
     }
-    void TearDown() override { Resources::SetRoot("resources"); }
+    void TearDown() override { Resources::SetRoot(Resources::FindRoot().root); }
 
     TempDir _dir;
     LogCapture _log;
@@ -119,6 +120,56 @@ TEST_F(ResourcesTest, ReportsBadJsonFilesWithWhereTheyWentWrong) {
         EXPECT_EQ(Resources::LoadJson(testCase.path), nullptr);
         EXPECT_EQ(_log.Count(LogLevel::Error, testCase.error), 1u)
             << (_log.Entries().empty() ? "" : _log.Entries()[0].message);
+    }
+}
+
+// One order for the app and the default root: the requested folder, then the environment, then
+// the folder beside the executable (in a build tree, the link to the checkout's resources).
+TEST(ResourceRootTest, ComesFromTheRequestThenTheEnvironmentThenBesideTheExecutable) {
+    const char* saved = std::getenv("VANTOR_RESOURCES");
+    const std::string previous = saved ? saved : "";
+    TempDir dir;
+    const fs::path requested = dir.Path() / "requested";
+    const fs::path fromEnvironment = dir.Path() / "environment";
+    fs::create_directories(requested);
+    fs::create_directories(fromEnvironment);
+    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "resources";
+    struct Case {
+        fs::path requested;
+        const char* environment;  // null: unset
+        fs::path root;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {requested, fromEnvironment.c_str(), requested, ""},
+        {{}, fromEnvironment.c_str(), fromEnvironment, ""},
+        {{}, "", beside, ""},
+        {{}, nullptr, beside, ""},
+        {dir.Path() / "missing",
+         fromEnvironment.c_str(),
+         {},
+         "'" + (dir.Path() / "missing").string() + "' (from --resources) does not exist"},
+        {{}, "/no/such/folder", {}, "'/no/such/folder' (from VANTOR_RESOURCES) does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested.string() + " / " + (c.environment ? c.environment : "(unset)"));
+        if (c.environment) {
+            setenv("VANTOR_RESOURCES", c.environment, 1);
+        } else {
+            unsetenv("VANTOR_RESOURCES");
+        }
+        ResourceRootChoice choice = Resources::FindRoot(c.requested);
+        EXPECT_EQ(choice.root, c.root);
+        if (c.problem.empty()) {
+            EXPECT_EQ(choice.problem, "");
+        } else {
+            EXPECT_NE(choice.problem.find(c.problem), std::string::npos) << choice.problem;
+        }
+    }
+    if (saved) {
+        setenv("VANTOR_RESOURCES", previous.c_str(), 1);
+    } else {
+        unsetenv("VANTOR_RESOURCES");
     }
 }
 
