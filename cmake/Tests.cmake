@@ -1,5 +1,11 @@
 # One test program per folder under tests/ (tests/platform/<area>/ each get their own).
 include(GoogleTest)
+# Window tests run on a private virtual display (scripts/with-display), one at a time, since each
+# starts its own X server.
+function(vantor_add_window_test_dir name dir)
+  vantor_add_test_dir(${name} ${dir} WINDOW)
+endfunction()
+
 function(vantor_add_test_dir name dir)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT test_sources)
@@ -10,7 +16,12 @@ function(vantor_add_test_dir name dir)
   target_include_directories(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock)
   # The programs find the resources beside themselves, from whatever folder they run in.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  if(ARGV2 STREQUAL "WINDOW")
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-display)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
   add_dependencies(${name} vantor)
 endfunction()
 
@@ -24,7 +35,9 @@ endforeach()
 file(GLOB game_test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(dir ${game_test_dirs})
   get_filename_component(area ${dir} NAME)
-  if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "platform" AND NOT area STREQUAL "support")
+  if(IS_DIRECTORY ${dir} AND area STREQUAL "window")
+    vantor_add_window_test_dir(test_${area} ${dir})
+  elseif(IS_DIRECTORY ${dir} AND NOT area STREQUAL "platform" AND NOT area STREQUAL "support")
     vantor_add_test_dir(test_${area} ${dir})
   endif()
 endforeach()

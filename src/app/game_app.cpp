@@ -1,8 +1,11 @@
 #include "app/game_app.h"
 
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/autoplay_driver.h"
+#include "app/window_session.h"
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
 #include "platform/app/engine.h"
@@ -38,6 +41,20 @@ void ApplyServiceOverrides(const LaunchOptions& options) {
     platform::SetSdkOverrides(std::move(services));
 }
 
+// Runs frames (in the window when there is one) until `done` holds, maxFrames pass (negative: no
+// limit) or the window closes. Returns whether `done` held.
+bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
+               const std::function<bool()>& done) {
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (!window)
+            engine.Frame();
+        else if (!window->Frame(engine, frame + 1 == maxFrames))
+            return done && done();
+        if (done && done()) return true;
+    }
+    return done && done();
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
@@ -49,7 +66,14 @@ int RunGame(const LaunchOptions& options) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;
     engineOptions.seed = options.seed;
-    engineOptions.headless = true;
+    std::unique_ptr<WindowSession> window = WindowSession::Open(options);
+    if (!window && !options.screenshot.empty()) {
+        platform::Debug::LogError("--screenshot needs a window, and none could be opened");
+        return 1;
+    }
+    engineOptions.headless = !window;
+    // Scripted screenshots advance one fixed step a frame, so frame N shows the same every run.
+    engineOptions.steppedClock = !options.screenshot.empty();
     platform::Engine engine(engineOptions);
     if (!engine.startError().empty()) {
         platform::Debug::LogError("Not starting: " + engine.startError());
@@ -61,19 +85,23 @@ int RunGame(const LaunchOptions& options) {
                                   "' in the resources; nothing was played");
         return 2;
     }
-    if (!options.headless) platform::Debug::Log("No window is available yet; running headless");
+    if (window && !window->Attach(engine, platform::Resources::Root())) {
+        if (!options.screenshot.empty()) return 1;
+        window.reset();
+    }
     const char* scene = FirstScene();
     if (!platform::SceneManager::LoadScene(scene)) return 1;
     if (!options.autoplay) {
-        engine.RunFrames(options.frames >= 0 ? options.frames : kDefaultFrames);
-        return 0;
+        int frames = options.frames >= 0 ? options.frames : (window ? -1 : kDefaultFrames);
+        RunFrames(engine, window.get(), frames, {});
+        return window && !window->screenshotWritten() ? 1 : 0;
     }
     platform::GameObject& driverObject =
         platform::SceneManager::PersistentScene().CreateGameObject("Autoplay");
     auto& driver = driverObject.AddComponent<AutoplayDriver>();
     driver.Configure(options.levels, options.seed, std::cout);
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
-    engine.RunUntil([&] { return driver.Finished(); }, maxFrames);
+    RunFrames(engine, window.get(), maxFrames, [&] { return driver.Finished(); });
     if (driver.LevelsPlayed() < options.levels) {
         platform::Debug::LogError("Autoplay played " + std::to_string(driver.LevelsPlayed()) + " of " +
                                   std::to_string(options.levels) + " levels");

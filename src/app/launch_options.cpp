@@ -153,7 +153,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     RawOptions raw;
     app.add_flag("--headless", options.headless,
-                 "Run without a window, audio or real time, as fast as the CPU allows");
+                 "Run without a window, audio or real time, as fast as the CPU allows (the default without a "
+                 "display)");
     app.add_option("--frames", raw.frames, "Stop after this many frames (a whole number ≥ 0)")
         ->type_name("N");
     app.add_option("--seed", raw.seed, "Seed of the run's randomness, so a run replays exactly")
@@ -165,6 +166,9 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_option("--levels", raw.levels, "Levels the autoplay plays before it stops (≥ 1)")->type_name("N");
     app.add_option("--debug-level", options.debugLevel, "Play this level template directly (resource path)")
         ->type_name("PATH");
+    app.add_option("--screenshot", options.screenshot,
+                   "Window runs: write the last frame to this PNG file and exit (with --frames N: frame N)")
+        ->type_name("FILE");
     app.add_flag("--check-settings", options.checkSettings,
                  "Check the services settings and print the findings");
     app.add_option("--ads-fill", raw.adsFill, "Share of ad requests the local ad network fills, 0 to 1")

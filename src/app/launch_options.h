@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool checkSettings = false;
     // Lines below this level are left out of stderr and vantor.log.
     platform::LogLevel logLevel = platform::LogLevel::Info;
+    // Window runs: write the last frame (see frames) to this PNG and exit.
+    std::filesystem::path screenshot;
     // Outside-service stand-ins.
     std::optional<float> adsFill;
     std::optional<float> adsLatency;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/frame_presenter.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/layers.h"
@@ -9,6 +10,7 @@
 #include "platform/random/random.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/reflect/template.h"
+#include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
 #include "platform/routine/routine.h"
 #include "platform/store/player_prefs.h"
@@ -49,9 +51,9 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     if (!_store) _store = std::make_unique<MemoryStore>();
     PlayerPrefs::Bind(_store.get());
     Random::InitState(_options.seed);
-    if (_options.headless) {
-        // Headless runs lay out every screen at the portrait reference size.
-        Screen::SetSize(1080, 1920);
+    // Headless runs lay out every screen at the portrait reference size; a window sets its own.
+    if (_options.headless) Screen::SetSize(1080, 1920);
+    if (_options.headless || _options.steppedClock) {
         _manualClock = std::make_shared<ManualClock>();
         Time::SetClock(_manualClock);
     } else {
@@ -80,6 +82,7 @@ void Engine::ResetStatics() {
     LayerMask::ResetNames();
     Template::ClearCache();
     ClearAssetCache();
+    RenderSettings::Reset();
 }
 
 void Engine::Frame() {
@@ -104,6 +107,7 @@ void Engine::RunFixedSteps() {
         time.fixedTime += step;
         ForEachScene([&](Scene& scene) { scene.RunFixedUpdate(time.fixedDeltaTime); });
         time.inFixedStep = false;
+        if (_presenter) _presenter->AfterFixedStep();
         _accumulator -= step;
         ++_fixedStepsLastFrame;
     }
@@ -134,6 +138,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
     RoutineScheduler::ResumeAll();
     ForEachScene([](Scene& scene) { scene.RunLateUpdate(); });
     ForEachScene([](Scene& scene) { scene.RunRender(); });
+    if (_presenter) _presenter->Draw(interpolation());
     ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
     SceneManager::SetInFrame(false);
     SceneManager::ProcessPendingLoads();

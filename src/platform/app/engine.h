@@ -19,6 +19,7 @@
 
 namespace platform {
 
+class FramePresenter;
 class KeyValueStore;
 class LogSink;
 
@@ -30,6 +31,9 @@ struct EngineOptions {
     std::uint64_t seed = 1;
     // Headless frames use a manual clock advanced by one fixed step per frame.
     bool headless = true;
+    // A window run that still advances one fixed step per frame (scripted screenshots replay
+    // exactly).
+    bool steppedClock = false;
 };
 
 class Engine {
@@ -56,6 +60,9 @@ public:
     // Runs frames until the predicate holds (checked after each frame) or maxFrames pass.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     void SetPaused(bool paused);
+    bool paused() const { return _paused; }
+    // The presenter told after each fixed step and asked to draw each frame; null draws nothing.
+    void SetPresenter(FramePresenter* presenter) { _presenter = presenter; }
     // Fraction of a fixed step left in the accumulator, for render interpolation.
     float interpolation() const;
     int fixedStepsLastFrame() const { return _fixedStepsLastFrame; }
@@ -72,6 +79,7 @@ private:
     double _accumulator = 0;
     int _fixedStepsLastFrame = 0;
     bool _paused = false;
+    FramePresenter* _presenter = nullptr;
 };
 
 }  // namespace platform

@@ -28,6 +28,11 @@ namespace {
 constexpr int kMaxSegments = 64;
 constexpr int kMinSegments = 3;
 
+std::vector<MeshRenderer*>& EnabledRenderers() {
+    static std::vector<MeshRenderer*> renderers;
+    return renderers;
+}
+
 int DefaultSegments(MeshShape shape) {
     switch (shape) {
         case MeshShape::Cylinder:
@@ -41,6 +46,20 @@ int DefaultSegments(MeshShape shape) {
     }
 }
 }  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
+    return EnabledRenderers();
+}
+
+void MeshRenderer::OnEnable() {
+    recordedPoses = 0;
+    EnabledRenderers().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    auto& renderers = EnabledRenderers();
+    renderers.erase(std::remove(renderers.begin(), renderers.end(), this), renderers.end());
+}
 
 Color MeshRenderer::EffectiveTrimColor() const {
     return trimColor.a > 0 ? trimColor : color;

@@ -15,14 +15,25 @@
 //   Sphere    an ellipsoid of diameters `size`; the upper half takes `color`, the lower `trimColor`.
 // A trim colour with zero alpha means "no trim": those faces take `color` too. A colour whose alpha
 // is below 1 draws translucent after the opaque scene.
+//
+// Enabled renderers keep themselves in a process-wide list (OnEnable / OnDisable) that the
+// renderer walks; `renderPoses` is the renderer's own record of the object's world pose after the
+// last two fixed steps, which motion is interpolated between.
 #pragma once
 
-#include <cstdint>
+#include <vector>
 
 #include "platform/object/component.h"
 #include "platform/object/math.h"
 
 namespace platform {
+
+struct RenderPose {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    bool operator==(const RenderPose&) const = default;
+};
 
 enum class MeshShape { Box = 0, Cylinder = 1, Ramp = 2, Wheel = 3, Plane = 4, Sphere = 5 };
 
@@ -56,6 +67,15 @@ public:
     bool IsTranslucent() const;
     // Object-space placement of the unit shape: translate to `center`, scale by `size`.
     Matrix4x4 ShapeMatrix() const;
+
+    // Previous and latest fixed-step poses, and how many of them are recorded (0 to 2).
+    RenderPose renderPoses[2];
+    int recordedPoses = 0;
+
+    static const std::vector<MeshRenderer*>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

@@ -1,0 +1,61 @@
+#include "app/window_session.h"
+
+#include <cstdlib>
+
+#include "platform/app/engine.h"
+#include "platform/log/debug.h"
+#include "platform/render/game_window.h"
+#include "platform/render/gl_renderer.h"
+
+bool DisplayAvailable() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options) {
+    if (options.headless) return nullptr;
+    if (!DisplayAvailable()) {
+        platform::Debug::Log("No display to open a window on; running headless");
+        return nullptr;
+    }
+    platform::WindowOptions windowOptions;
+    windowOptions.pauseOnFocusLoss = options.screenshot.empty();
+    auto window = platform::GameWindow::Open(windowOptions);
+    if (!window) return nullptr;
+    std::unique_ptr<WindowSession> session(new WindowSession());
+    session->_window = std::move(window);
+    session->_screenshot = options.screenshot;
+    return session;
+}
+
+WindowSession::~WindowSession() {
+    if (_engine) _engine->SetPresenter(nullptr);
+    _renderer.reset();
+    _window.reset();
+}
+
+bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path& resources) {
+    _window->UpdateViewport();
+    _renderer = std::make_unique<platform::GlRenderer>(*_window);
+    if (!_renderer->Init(resources)) {
+        _renderer.reset();
+        return false;
+    }
+    _engine = &engine;
+    engine.SetPresenter(_renderer.get());
+    return true;
+}
+
+bool WindowSession::Frame(platform::Engine& engine, bool last) {
+    if (!_window->PumpEvents(engine)) return false;
+    engine.Frame();
+    if (last && !_screenshot.empty() && !_screenshotWritten) {
+        _screenshotWritten = _window->SaveScreenshot(_screenshot);
+        if (_screenshotWritten) platform::Debug::Log("Screenshot written to " + _screenshot.string());
+    }
+    _window->SwapBuffers();
+    return true;
+}

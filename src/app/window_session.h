@@ -1,0 +1,42 @@
+// WindowSession: the game shown in a window. Open decides whether the launch gets one (not
+// --headless, a display to open it on) and makes the window and its renderer; a launch that
+// cannot have one is told so in one log line and runs headless. Frame runs one engine frame with
+// the window's input and draws it; --screenshot writes the last frame of the run to a PNG.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/launch_options.h"
+
+namespace platform {
+class Engine;
+class GameWindow;
+class GlRenderer;
+}  // namespace platform
+
+class WindowSession {
+public:
+    // Null when the run is headless (asked for, or no display or GL context to be had).
+    static std::unique_ptr<WindowSession> Open(const LaunchOptions& options);
+    ~WindowSession();
+
+    // Hooks the renderer to the engine; false when it cannot draw (the caller goes on headless).
+    bool Attach(platform::Engine& engine, const std::filesystem::path& resources);
+    // One frame; false once the window was closed. `last` marks the run's final frame.
+    bool Frame(platform::Engine& engine, bool last);
+    // Whether the screenshot asked for was written (true when none was asked for).
+    bool screenshotWritten() const { return _screenshot.empty() || _screenshotWritten; }
+
+private:
+    WindowSession() = default;
+
+    std::unique_ptr<platform::GameWindow> _window;
+    std::unique_ptr<platform::GlRenderer> _renderer;
+    platform::Engine* _engine = nullptr;
+    std::filesystem::path _screenshot;
+    bool _screenshotWritten = false;
+};
+
+// Whether this process has a display to open a window on.
+bool DisplayAvailable();

@@ -1,0 +1,27 @@
+// Shader programs and GL buffers for the renderer. Shader sources are written once in the common
+// subset of GLSL 3.30 core and GLSL ES 3.00; the version line is chosen when the program is built,
+// from the context's kind. Only render/ implementation files include this header.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace platform::gl {
+
+// Whether the current context is OpenGL ES (decides the shaders' version line).
+bool IsEmbeddedContext();
+
+// Compiles and links; 0 and an error log naming `name` when either stage fails.
+GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+
+// A vertex buffer that keeps its capacity and grows (doubling) only when a frame needs more.
+struct StreamBuffer {
+    GLuint buffer = 0;
+    GLsizeiptr capacity = 0;
+
+    void Create(GLenum target, GLsizeiptr bytes);
+    // Uploads `bytes` from `data`, growing first when needed; leaves the buffer bound to `target`.
+    void Upload(GLenum target, const void* data, GLsizeiptr bytes);
+    void Destroy();
+};
+
+}  // namespace platform::gl

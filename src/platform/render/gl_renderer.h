@@ -1,0 +1,57 @@
+// GlRenderer: draws each frame of a windowed engine: the main camera's view of the scene (its
+// background colour, the lit meshes, the 3D labels), then the canvases, into the window's
+// letterboxed viewport. When the live virtual camera follows a moving body, the view is carried
+// along with that body's interpolated pose, so the followed car stays steady on screen while
+// everything is drawn between fixed steps. Frame figures (draw calls, CPU time of the draw
+// submission) are kept for the developer overlay and the benchmarks.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/app/frame_presenter.h"
+#include "platform/object/object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_renderer.h"
+
+namespace platform {
+
+class GameWindow;
+class Transform;
+
+struct FrameFigures {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    double submitMilliseconds = 0;
+};
+
+class GlRenderer final : public FramePresenter {
+public:
+    explicit GlRenderer(GameWindow& window) : _window(window) {}
+    ~GlRenderer() override;
+
+    // Builds the GL objects; false (and a log line) when the context cannot run the shaders.
+    bool Init(const std::filesystem::path& resources);
+
+    void AfterFixedStep() override;
+    void Draw(float interpolation) override;
+
+    const FrameFigures& figures() const { return _figures; }
+    UiRenderer& ui() { return _ui; }
+
+private:
+    bool ViewOfMainCamera(ViewState& view, float interpolation) const;
+    Transform* FollowedBody() const;
+
+    GameWindow& _window;
+    SceneRenderer _scene;
+    UiRenderer _ui;
+    bool _ready = false;
+    FrameFigures _figures;
+    // The followed body's last two fixed-step poses.
+    Ref<Transform> _followed;
+    RenderPose _followPoses[2];
+    int _followRecorded = 0;
+};
+
+}  // namespace platform

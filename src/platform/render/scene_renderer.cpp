@@ -1,0 +1,394 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/render_settings.h"
+
+namespace platform {
+namespace {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aTrim;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aTrimColor;
+layout(location = 8) in vec4 aParams;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec4 vLightSpace;
+out vec2 vPattern;
+flat out float vMaterial;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = mix(aColor, aTrimColor, aTrim);
+    vLightSpace = uLightViewProjection * world;
+    vPattern = world.xz * 0.12 + aParams.xy;
+    vMaterial = aParams.z;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec4 vLightSpace;
+in vec2 vPattern;
+flat in float vMaterial;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uTime;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lightness() {
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.002));
+    return mix(1.0, sum / 9.0, uShadowStrength);
+}
+
+void main() {
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toCamera = uCameraPosition - vWorld;
+    if (dot(normal, toCamera) < 0.0) normal = -normal;
+    vec3 base = vColor.rgb;
+    vec3 lit = base;
+    if (vMaterial < 0.5 || vMaterial > 1.5) {
+        if (vMaterial > 1.5) {
+            float wave = sin(vPattern.x * 9.0 + uTime * 0.9) * sin(vPattern.y * 7.0 - uTime * 0.7);
+            float crest = smoothstep(0.55, 0.95, wave);
+            base = base * (0.9 + 0.1 * wave) + vec3(0.35) * crest;
+        }
+        float diffuse = max(dot(normal, uTowardsSun), 0.0) * Lightness();
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+        lit = base * (ambient + uSunColor * diffuse);
+        if (vMaterial > 1.5) {
+            vec3 halfway = normalize(uTowardsSun + normalize(toCamera));
+            lit += uSunColor * pow(max(dot(normal, halfway), 0.0), 60.0) * 0.5;
+        }
+        lit = min(lit, vec3(1.0));
+    }
+    float distanceToCamera = length(toCamera);
+    float fog = uFog.z * clamp((distanceToCamera - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr std::uint64_t kTranslucentBit = 1ull << 63;
+// Half width of the square the shadow map covers around the camera's focus, in metres.
+constexpr float kShadowHalfExtent = 45;
+constexpr float kShadowDepth = 260;
+
+void CopyColor(float (&out)[4], const Color& color) {
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = color.a;
+}
+
+RenderPose CurrentPose(const Transform& transform) {
+    return {transform.position(), transform.rotation(), transform.lossyScale()};
+}
+
+Vector3 ToVector(const Color& color, float scale = 1) {
+    return Vector3(color.r, color.g, color.b) * scale;
+}
+
+}  // namespace
+
+bool SceneRenderer::Init() {
+    _litProgram = gl::BuildProgram("lit", kLitVertex, kLitFragment);
+    _shadowProgram = gl::BuildProgram("shadow", kShadowVertex, kShadowFragment);
+    if (!_litProgram || !_shadowProgram) return false;
+    constexpr GLsizeiptr kInitialInstances = 1024;
+    _instanceBuffer.Create(GL_ARRAY_BUFFER, kInitialInstances * static_cast<GLsizeiptr>(sizeof(Instance)));
+    _items.reserve(kInitialInstances);
+    _instances.reserve(kInitialInstances);
+    _scratchInstances.reserve(kInitialInstances);
+
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Debug::LogWarning("The shadow map cannot be rendered to; drawing without shadows");
+    if (!complete) {
+        glDeleteFramebuffers(1, &_shadowFramebuffer);
+        _shadowFramebuffer = 0;
+    }
+    return true;
+}
+
+void SceneRenderer::Shutdown() {
+    for (Mesh& mesh : _meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+    }
+    _meshes.clear();
+    _instanceBuffer.Destroy();
+    if (_shadowFramebuffer) glDeleteFramebuffers(1, &_shadowFramebuffer);
+    if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    if (_litProgram) glDeleteProgram(_litProgram);
+    if (_shadowProgram) glDeleteProgram(_shadowProgram);
+    _shadowFramebuffer = _shadowTexture = _litProgram = _shadowProgram = 0;
+}
+
+int SceneRenderer::MeshIndex(MeshShape shape, int segments) {
+    for (std::size_t i = 0; i < _meshes.size(); ++i)
+        if (_meshes[i].shape == shape && _meshes[i].segments == segments) return static_cast<int>(i);
+    BuildShapeMesh(shape, segments, _scratch);
+    Mesh mesh{shape, segments};
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(MeshVertex)),
+                 _scratch.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, trim)));
+    for (GLuint location = 2; location <= 8; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindVertexArray(0);
+    mesh.vertexCount = static_cast<GLsizei>(_scratch.size());
+    _meshes.push_back(mesh);
+    return static_cast<int>(_meshes.size() - 1);
+}
+
+void SceneRenderer::RecordPoses() {
+    for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        renderer->renderPoses[0] = renderer->renderPoses[1];
+        renderer->renderPoses[1] = CurrentPose(renderer->transform());
+        renderer->recordedPoses = std::min(renderer->recordedPoses + 1, 2);
+    }
+}
+
+void SceneRenderer::Gather(const ViewState& view, float interpolation) {
+    _items.clear();
+    _scratchInstances.clear();
+    const Vector3 forward = view.rotation * math::Forward();
+    for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        const GameObject& object = renderer->gameObject();
+        if ((view.cullingMask & (1 << (object.layer & 31))) == 0) continue;
+        RenderPose pose = CurrentPose(renderer->transform());
+        // A renderer that only fixed steps moved is drawn between its last two step poses.
+        if (renderer->recordedPoses == 2 && pose == renderer->renderPoses[1]) {
+            const RenderPose& from = renderer->renderPoses[0];
+            pose.position = glm::mix(from.position, pose.position, interpolation);
+            pose.rotation = glm::slerp(from.rotation, pose.rotation, interpolation);
+        }
+        Matrix4x4 model = glm::translate(Matrix4x4(1), pose.position) * glm::mat4_cast(pose.rotation) *
+                          glm::scale(Matrix4x4(1), pose.scale) * renderer->ShapeMatrix();
+        Instance instance;
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
+        CopyColor(instance.color, renderer->color);
+        CopyColor(instance.trim, renderer->EffectiveTrimColor());
+        instance.params[0] = renderer->textureOffset.x;
+        instance.params[1] = renderer->textureOffset.y;
+        instance.params[2] = static_cast<float>(renderer->material);
+        instance.params[3] = renderer->castShadows && renderer->material != MaterialKind::Unlit ? 1.0f : 0.0f;
+        int mesh = MeshIndex(renderer->shape, renderer->EffectiveSegments());
+        std::uint64_t key = static_cast<std::uint64_t>(mesh) << 32;
+        if (renderer->IsTranslucent()) {
+            float depth = glm::dot(pose.position - view.position, forward);
+            float reversed = std::max(0.0f, view.farClip * 4 - depth);
+            key = kTranslucentBit | std::bit_cast<std::uint32_t>(reversed);
+        } else {
+            key |= static_cast<std::uint32_t>(instance.params[3] == 0);
+        }
+        _items.push_back({key, mesh, static_cast<int>(_scratchInstances.size())});
+        _scratchInstances.push_back(instance);
+    }
+    std::sort(_items.begin(), _items.end(),
+              [](const Item& a, const Item& b) { return a.sortKey < b.sortKey; });
+    _instances.clear();
+    _opaqueCount = 0;
+    for (const Item& item : _items) {
+        _instances.push_back(_scratchInstances[static_cast<std::size_t>(item.instance)]);
+        if ((item.sortKey & kTranslucentBit) == 0) ++_opaqueCount;
+    }
+    _instanceBuffer.Upload(GL_ARRAY_BUFFER, _instances.data(),
+                           static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)));
+}
+
+// Draws runs of items that share a mesh (in the shadow pass, only those that cast shadows).
+void SceneRenderer::DrawItems(std::size_t begin, std::size_t end, bool shadowPass) {
+    std::size_t start = begin;
+    while (start < end) {
+        std::size_t stop = start + 1;
+        while (stop < end && _items[stop].mesh == _items[start].mesh &&
+               _instances[stop].params[3] == _instances[start].params[3])
+            ++stop;
+        if (!shadowPass || _instances[start].params[3] > 0) {
+            const Mesh& mesh = _meshes[static_cast<std::size_t>(_items[start].mesh)];
+            glBindVertexArray(mesh.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer.buffer);
+            const std::size_t base = start * sizeof(Instance);
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + offsetof(Instance, trim)));
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + offsetof(Instance, params)));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(stop - start));
+            ++_drawCalls;
+            if (!shadowPass) _instancesDrawn += static_cast<int>(stop - start);
+        }
+        start = stop;
+    }
+    glBindVertexArray(0);
+}
+
+Matrix4x4 SceneRenderer::LightViewProjection(const ViewState& view, Vector3 towardsSun) const {
+    Vector3 forward = view.rotation * math::Forward();
+    // The focus: where the view meets the ground, at most a shadow box ahead.
+    float ahead =
+        forward.y < -0.05f ? std::min(-view.position.y / forward.y, kShadowHalfExtent) : kShadowHalfExtent;
+    Vector3 focus = view.position + forward * ahead * 0.8f;
+    Vector3 up = std::abs(towardsSun.y) > 0.99f ? math::Forward() : math::Up();
+    Matrix4x4 lightView = glm::lookAt(focus + towardsSun * (kShadowDepth * 0.5f), focus, up);
+    // Snap to whole shadow texels so edges do not crawl as the camera moves.
+    float texel = 2 * kShadowHalfExtent / static_cast<float>(_shadowSize);
+    Vector4 origin = lightView * Vector4(0, 0, 0, 1);
+    Vector2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
+    lightView = glm::translate(Matrix4x4(1), Vector3(-snap, 0)) * lightView;
+    Matrix4x4 projection = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
+                                      kShadowHalfExtent, 1.0f, kShadowDepth);
+    return projection * lightView;
+}
+
+void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(_shadowProgram);
+    glUniformMatrix4fv(glGetUniformLocation(_shadowProgram, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    DrawItems(0, _opaqueCount, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void SceneRenderer::Draw(const ViewState& view, float interpolation, float time) {
+    _drawCalls = 0;
+    _instancesDrawn = 0;
+    Gather(view, interpolation);
+    if (_items.empty()) return;
+
+    const Light* sun = Light::sun();
+    Vector3 towardsSun = sun ? -sun->transform().forward() : glm::normalize(Vector3(-0.45f, 0.8f, -0.4f));
+    Color sunColor = sun ? sun->color : Color{1, 0.95f, 0.84f, 1};
+    float sunIntensity = sun ? sun->intensity : 1.0f;
+    float shadowStrength = sun && sun->shadows == LightShadows::None ? 0.0f : 0.65f;
+    Matrix4x4 lightViewProjection = LightViewProjection(view, towardsSun);
+    bool shadows = _shadowFramebuffer && shadowStrength > 0;
+    if (shadows) DrawShadows(lightViewProjection);
+
+    const RenderLook& look = RenderSettings::look();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips Z (the engine looks along +Z), which turns outward faces clockwise on screen.
+    glFrontFace(GL_CW);
+    glUseProgram(_litProgram);
+    auto uniform = [&](const char* name) { return glGetUniformLocation(_litProgram, name); };
+    glUniformMatrix4fv(uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(uniform("uTowardsSun"), 1, glm::value_ptr(towardsSun));
+    glUniform3fv(uniform("uSunColor"), 1, glm::value_ptr(ToVector(sunColor, sunIntensity)));
+    glUniform3fv(uniform("uSkyAmbient"), 1, glm::value_ptr(ToVector(look.ambientSkyColor)));
+    glUniform3fv(uniform("uGroundAmbient"), 1, glm::value_ptr(ToVector(look.ambientGroundColor)));
+    glUniform3fv(uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    glUniform3fv(uniform("uFogColor"), 1, glm::value_ptr(ToVector(look.fogColor)));
+    glUniform3f(uniform("uFog"), look.fogStartDistance, look.fogEndDistance, look.fog ? 1.0f : 0.0f);
+    glUniform1f(uniform("uTime"), time);
+    glUniform1f(uniform("uShadowStrength"), shadows ? shadowStrength : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glUniform1i(uniform("uShadowMap"), 0);
+
+    glDisable(GL_BLEND);
+    DrawItems(0, _opaqueCount, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Translucent walls show both sides.
+    glDisable(GL_CULL_FACE);
+    DrawItems(_opaqueCount, _items.size(), false);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// SceneRenderer: the 3D pass. Gathers every enabled MeshRenderer seen by the camera, places it
+// between its last two fixed-step poses, and draws the lot in a few instanced batches (one per
+// shared mesh; translucent ones afterwards, back to front): first into the sun's shadow map, then
+// lit, fogged and ambient-shaded into the frame. Needs a current GL context; the GL objects are
+// made once in Init and reused, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/object/math.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace platform {
+
+class Camera;
+
+// What the frame is seen through, already interpolated.
+struct ViewState {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    float fieldOfView = 60;
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    float aspect = 1;
+    int cullingMask = -1;
+    Matrix4x4 viewProjection{1};
+};
+
+class SceneRenderer {
+public:
+    bool Init();
+    void Shutdown();
+
+    // Records every renderer's world pose after a fixed step.
+    void RecordPoses();
+    // Draws the scene into the bound framebuffer's viewport.
+    void Draw(const ViewState& view, float interpolation, float time);
+
+    int drawCalls() const { return _drawCalls; }
+    int instancesDrawn() const { return _instancesDrawn; }
+
+private:
+    struct Mesh {
+        MeshShape shape;
+        int segments;
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLsizei vertexCount = 0;
+    };
+    struct Item {
+        std::uint64_t sortKey;
+        int mesh;
+        int instance;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float trim[4];
+        float params[4];
+    };
+
+    int MeshIndex(MeshShape shape, int segments);
+    void Gather(const ViewState& view, float interpolation);
+    void DrawShadows(const Matrix4x4& lightViewProjection);
+    void DrawItems(std::size_t begin, std::size_t end, bool shadowPass);
+    Matrix4x4 LightViewProjection(const ViewState& view, Vector3 towardsSun) const;
+
+    GLuint _litProgram = 0;
+    GLuint _shadowProgram = 0;
+    GLuint _shadowTexture = 0;
+    GLuint _shadowFramebuffer = 0;
+    int _shadowSize = 1024;
+    gl::StreamBuffer _instanceBuffer;
+    std::vector<Mesh> _meshes;
+    std::vector<Item> _items;
+    std::vector<Instance> _instances;
+    std::vector<Instance> _scratchInstances;
+    std::vector<MeshVertex> _scratch;
+    std::size_t _opaqueCount = 0;
+    int _drawCalls = 0;
+    int _instancesDrawn = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// UiRenderer: the 2D pass. Draws every canvas (by sortingOrder, nested canvases as roots of their
+// own) depth-first with later siblings on top: images as rounded rectangles (plain backgrounds
+// that cover the screen stay square; buttons get a soft drop shadow) with their fill amount,
+// texts from the glyph atlas laid out in their rectangles (wrapped when the rectangle has room
+// for more lines, else shrunk to fit), alphas multiplied down the canvas groups; and, under the
+// canvases, the 3D text labels placed where their objects appear on screen, with a dark outline.
+// One vertex stream and one texture, so the whole pass costs a draw call or two.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/object/math.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+class Canvas;
+class Transform;
+class TextMesh3D;
+struct ViewState;
+
+class UiRenderer {
+public:
+    bool Init(const std::filesystem::path& resourceFonts);
+    void Shutdown();
+
+    void Begin(int screenWidth, int screenHeight);
+    void DrawLabels(const ViewState& view);
+    void DrawCanvases();
+    // A full-screen tint: a flat wash of `color`, darker towards the edges by `vignette` (0..1).
+    void DrawScreenTint(const Color& color, float vignette);
+    // Sends what was queued since Begin.
+    void Flush();
+
+    int drawCalls() const { return _drawCalls; }
+    bool hasText() const { return _atlasTexture != 0; }
+
+    // Rounded rectangle in screen pixels (radius and feather in pixels).
+    void Rectangle(const Rect& rect, const Color& color, float radius, float feather = 1);
+    // Text laid out inside `rect`; `pixelSize` is the line's nominal height.
+    void TextBlock(std::string_view text, const Rect& rect, float pixelSize, TextAnchor alignment,
+                   const Color& color, FontFace face);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float localX, localY, halfWidth, halfHeight;
+        float radius, mode, feather, unused;
+    };
+    void DrawNode(const Transform& node, const UiSpace& space, float alpha);
+    void DrawImage(const Image& image, const Rect& rect, float alpha, float unit);
+    void DrawText(const Text& text, const Rect& rect, float scale, float alpha);
+    void Quad(const Rect& rect, const Color& color, float radius, float mode, float feather,
+              const Glyph* glyph);
+    void RadialFill(const Rect& rect, const Color& color, float fill, float sweepDegrees, int origin);
+    void GlyphRun(std::string_view text, std::size_t begin, std::size_t end, Vector2 pen, float scale,
+                  const Color& color, FontFace face);
+    float MeasureRun(std::string_view text, std::size_t begin, std::size_t end, float scale,
+                     FontFace face) const;
+
+    GLuint _program = 0;
+    GLuint _vao = 0;
+    GLuint _atlasTexture = 0;
+    gl::StreamBuffer _buffer;
+    GlyphAtlas _atlas;
+    std::vector<Vertex> _vertices;
+    std::vector<Canvas*> _canvases;
+    std::vector<TextMesh3D*> _labels;
+    int _screenWidth = 1;
+    int _screenHeight = 1;
+    int _drawCalls = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/camera.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_mesh_3d.h"
+#include "window_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class RendererTest : public WindowTest {
+protected:
+    Camera& AddCamera(Vector3 position, Vector3 lookAt) {
+        GameObject& object = scene().CreateGameObject("MainCamera");
+        object.tag = "MainCamera";
+        object.transform().SetPosition(position);
+        object.transform().LookAt(lookAt);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+        return camera;
+    }
+    MeshRenderer& AddShape(const char* name, MeshShape shape, Vector3 position, Vector3 size, Color color) {
+        GameObject& object = scene().CreateGameObject(name);
+        object.transform().SetPosition(position);
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.shape = shape;
+        renderer.size = size;
+        renderer.color = color;
+        return renderer;
+    }
+    Vector2 ScreenOf(const Camera& camera, Vector3 world) {
+        Vector3 screen = camera.WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+};
+
+TEST_F(RendererTest, LitMeshesFogSkyAndShadows) {
+    RenderSettings::look().fog = false;
+    Camera& camera = AddCamera({0, 8, -14}, {0, 0, 0});
+    GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({60, 30, 0});
+    sun.AddComponent<Light>();
+    AddShape("Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.3f, 0.8f, 0.3f, 1});
+    AddShape("Crate", MeshShape::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.15f, 0.1f, 1});
+    Draw();
+
+    Vector2 crate = ScreenOf(camera, {0, 1, 0});
+    Pixel box = At(static_cast<int>(crate.x), static_cast<int>(crate.y));
+    EXPECT_GT(box.r, box.g + 40) << "the crate is drawn red where the camera sees it";
+    Pixel sky = At(width() / 2, height() - 3);
+    EXPECT_NEAR(sky.b, 230, 4) << "above the horizon the camera's background shows";
+    Vector2 groundPoint = ScreenOf(camera, {6, 0, -4});
+    Pixel ground = At(static_cast<int>(groundPoint.x), static_cast<int>(groundPoint.y));
+    EXPECT_GT(ground.g, ground.r + 40);
+    // The sun shines from behind-left, so the crate's shadow falls in front of it, towards the camera.
+    Vector3 towardsSun = -sun.transform().forward();
+    Vector3 shadowPoint = Vector3(0, 0, 0) - Vector3(towardsSun.x, 0, towardsSun.z) * (2.0f / towardsSun.y);
+    Vector2 shadowScreen = ScreenOf(camera, shadowPoint);
+    Pixel shadow = At(static_cast<int>(shadowScreen.x), static_cast<int>(shadowScreen.y));
+    EXPECT_LT(shadow.Luminance(), ground.Luminance() * 0.85f) << "shadowed ground is darker than lit ground";
+
+    // Fog on: distant ground fades into the fog colour.
+    RenderSettings::look().fog = true;
+    RenderSettings::look().fogColor = {1, 1, 1, 1};
+    RenderSettings::look().fogStartDistance = 1;
+    RenderSettings::look().fogEndDistance = 12;
+    Draw();
+    Pixel fogged = At(static_cast<int>(groundPoint.x), static_cast<int>(groundPoint.y));
+    EXPECT_GT(fogged.Luminance(), 0.9f);
+    EXPECT_LE(renderer->figures().drawCalls, 6) << "two shapes: a few batches, a shadow pass and the UI";
+}
+
+TEST_F(RendererTest, RepeatedShapesShareOneBatchAndMotionIsDrawnBetweenSteps) {
+    Camera& camera = AddCamera({0, 20, -0.01f}, {0, 0, 0});
+    for (int i = 0; i < 40; ++i)
+        AddShape("Post", MeshShape::Cylinder,
+                 {static_cast<float>(i % 8) * 3 - 10, 0, static_cast<float>(i / 8) * 3}, {1, 1, 1},
+                 {0.8f, 0.8f, 0.2f, 1});
+    MeshRenderer& mover = AddShape("Mover", MeshShape::Sphere, {-4, 1, -5}, {1.5f, 1.5f, 1.5f}, {1, 0, 1, 1});
+    Draw();
+    EXPECT_EQ(renderer->figures().meshInstances, 41);
+    EXPECT_LE(renderer->figures().drawCalls, 5);
+
+    // Poses recorded at two fixed steps, then a draw at half a step: the ball sits half way.
+    mover.transform().SetPosition({-4, 1, -5});
+    renderer->AfterFixedStep();
+    mover.transform().SetPosition({4, 1, -5});
+    renderer->AfterFixedStep();
+    renderer->Draw(0.5f);
+    window->ReadFrame(pixels);
+    window->SwapBuffers();
+    Vector2 middle = ScreenOf(camera, {0, 1, -5});
+    Vector2 end = ScreenOf(camera, {4, 1, -5});
+    Pixel atMiddle = At(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    Pixel atEnd = At(static_cast<int>(end.x), static_cast<int>(end.y));
+    EXPECT_GT(atMiddle.r, 120);
+    EXPECT_GT(atMiddle.b, 120);
+    EXPECT_LT(atEnd.r, 120) << "not yet at the latest step's pose";
+}
+
+TEST_F(RendererTest, CanvasImagesTextAndLabels) {
+    Camera& camera = AddCamera({0, 2, -10}, {0, 2, 0});
+    camera.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    GameObject& label = scene().CreateGameObject("Nickname");
+    label.transform().SetPosition({0, 2, 0});
+    TextMesh3D& text3d = label.AddComponent<TextMesh3D>();
+    text3d.text = "WWWWWW";
+    text3d.characterSize = 1.5f;
+
+    GameObject& canvasObject = scene().CreateGameObject("Canvas");
+    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Canvas>();
+    GameObject& panel = scene().CreateGameObject("Panel", &canvasObject.transform());
+    RectTransform& panelRect = panel.AddComponent<RectTransform>();
+    panelRect.anchoredPosition = {0, -600};
+    panelRect.sizeDelta = {800, 300};
+    panel.AddComponent<Image>().color = {1, 1, 1, 1};
+    GameObject& caption = scene().CreateGameObject("Caption", &panel.transform());
+    RectTransform& captionRect = caption.AddComponent<RectTransform>();
+    captionRect.anchorMin = {0, 0};
+    captionRect.anchorMax = {1, 1};
+    captionRect.sizeDelta = {0, 0};
+    Text& text = caption.AddComponent<Text>();
+    text.text = "PLAY";
+    text.fontSize = 160;
+    text.color = {0, 0, 0, 1};
+    GameObject& bar = scene().CreateGameObject("Bar", &canvasObject.transform());
+    RectTransform& barRect = bar.AddComponent<RectTransform>();
+    barRect.anchoredPosition = {0, 600};
+    barRect.sizeDelta = {800, 60};
+    Image& fill = bar.AddComponent<Image>();
+    fill.color = {0, 1, 0, 1};
+    fill.imageType = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.25f;
+    Draw();
+
+    Rect panelScreen = panelRect.ScreenRect();
+    int dark = 0, light = 0;
+    for (int x = static_cast<int>(panelScreen.x) + 10; x < static_cast<int>(panelScreen.max().x) - 10;
+         x += 2) {
+        Pixel p = At(x, static_cast<int>(panelScreen.center().y));
+        (p.Luminance() < 0.3f ? dark : light) += 1;
+    }
+    EXPECT_GT(dark, 10) << "the caption's letters cross the panel's middle";
+    EXPECT_GT(light, dark) << "white panel around them";
+    EXPECT_LT(At(static_cast<int>(panelScreen.x) + 1, static_cast<int>(panelScreen.y) + 1).Luminance(), 0.3f)
+        << "rounded corners leave the corner itself empty";
+
+    Rect barScreen = barRect.ScreenRect();
+    int y = static_cast<int>(barScreen.center().y);
+    EXPECT_GT(At(static_cast<int>(barScreen.x + barScreen.width * 0.15f), y).g, 200) << "filled quarter";
+    EXPECT_LT(At(static_cast<int>(barScreen.x + barScreen.width * 0.6f), y).g, 60) << "unfilled rest";
+
+    Vector2 labelScreen = ScreenOf(camera, {0, 2, 0});
+    int bright = 0;
+    for (int x = static_cast<int>(labelScreen.x) - 60; x < static_cast<int>(labelScreen.x) + 60; ++x)
+        if (At(x, static_cast<int>(labelScreen.y)).Luminance() > 0.8f) ++bright;
+    EXPECT_GT(bright, 10) << "the label's white letters over the car's position";
+
+    panel.AddComponent<CanvasGroup>().alpha = 0;
+    Draw();
+    EXPECT_LT(At(static_cast<int>(panelScreen.center().x), static_cast<int>(panelScreen.center().y) + 60)
+                  .Luminance(),
+              0.3f)
+        << "a transparent group hides its subtree";
+}
+
+}  // namespace

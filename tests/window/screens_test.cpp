@@ -1,0 +1,87 @@
+// Scripted window runs of the vantor executable: --screenshot writes the frame asked for, and
+// each screen draws something where it should (never compared pixel by pixel).
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Luminance in [0, 1] at a point given in fractions of the picture (origin top left).
+    float Luminance(float fx, float fy) const {
+        int x = std::min(width - 1, static_cast<int>(fx * static_cast<float>(width)));
+        int y = std::min(height - 1, static_cast<int>(fy * static_cast<float>(height)));
+        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x)) *
+                                       4];
+        return (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255.0f;
+    }
+    // Distinct luminance levels along a row between two fractions: text and shapes make many.
+    int LevelsAlongRow(float fy, float from, float to) const {
+        std::array<bool, 32> seen{};
+        int levels = 0;
+        for (float fx = from; fx < to; fx += 0.005f) {
+            int level = std::min(31, static_cast<int>(Luminance(fx, fy) * 32));
+            if (!seen[static_cast<std::size_t>(level)]) ++levels;
+            seen[static_cast<std::size_t>(level)] = true;
+        }
+        return levels;
+    }
+};
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vantor";
+        ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("vantor-screens-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    // Runs the game in the window for `frames` frames and loads the screenshot of the last one.
+    Picture Shot(const std::string& arguments, int frames) {
+        std::filesystem::path file = dataDir / "shot.png";
+        std::string command = "'" + binary.string() + "' --data-dir '" + dataDir.string() +
+                              "' --screenshot '" + file.string() + "' --frames " + std::to_string(frames) +
+                              " " + arguments + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        Picture picture;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
+        if (!data) return picture;
+        picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+        stbi_image_free(data);
+        return picture;
+    }
+
+    std::filesystem::path binary;
+    std::filesystem::path dataDir;
+};
+
+TEST_F(ScreensTest, ConsentWindowOnAFreshInstall) {
+    Picture picture = Shot("", 90);
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_GT(picture.Luminance(0.5f, 0.5f), 0.8f) << "the consent panel fills the middle";
+    EXPECT_GE(picture.LevelsAlongRow(0.245f, 0.2f, 0.8f), 4) << "its title is written across the top";
+}
+
+TEST_F(ScreensTest, ScreenshotNeedsAWindow) {
+    std::string command = "SDL_VIDEODRIVER=no-such-driver '" + binary.string() + "' --data-dir '" +
+                          dataDir.string() + "' --screenshot '" + (dataDir / "x.png").string() +
+                          "' --frames 2 >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "x.png"));
+}
+
+}  // namespace
