@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_impulse.h"
+#include "platform/camera/camera_noise.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
@@ -119,8 +121,18 @@ void CameraBrain::LateUpdate() {
         rotation = glm::slerp(_blendFromRotation, rotation, t);
         fieldOfView = math::LerpUnclamped(_blendFromFieldOfView, fieldOfView, t);
     }
+    Shake(*candidate, position, rotation);
     transform().SetPositionAndRotation(position, rotation);
     if (camera) camera->fieldOfView = fieldOfView;
+}
+
+void CameraBrain::Shake(const VirtualCamera& live, Vector3& position, Quaternion& rotation) const {
+    if (const auto* noise = live.GetComponent<CameraNoise>()) {
+        const NoiseSample sample = noise->Sample(ignoreTimeScale ? Time::unscaledTime() : Time::time());
+        position += rotation * sample.position;
+        rotation = rotation * math::Euler(sample.rotation);
+    }
+    if (const auto* listener = GetComponent<CameraImpulseListener>()) position += listener->CurrentOffset();
 }
 
 }  // namespace platform

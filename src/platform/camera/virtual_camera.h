@@ -11,7 +11,8 @@
 // the highest Priority (ties: the one enabled most recently) as the live camera and places its own
 // object at its pose. When the live camera changes it blends from where the camera was to the new
 // pose over defaultBlend seconds (ease in and out); the first live camera is a cut. With no
-// candidate it leaves its object where it is.
+// candidate it leaves its object where it is. The live camera's noise stage (CameraNoise on its
+// object) and the impulses a CameraImpulseListener beside the brain hears are added to the pose.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     void LateUpdate() override;
 
 private:
+    void Shake(const VirtualCamera& live, Vector3& position, Quaternion& rotation) const;
+
     Ref<VirtualCamera> _live;
     bool _hadLive = false;
     Vector3 _blendFromPosition{0, 0, 0};

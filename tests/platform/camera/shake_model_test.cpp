@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera_impulse.h"
+#include "platform/camera/camera.h"
 #include "platform/camera/camera_noise.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"
 #include "platform/time/time.h"
 #include "support/engine_fixture.h"
@@ -62,6 +64,33 @@ TEST_F(ShakeModelTest, AnImpulseLastsItsEnvelopeAndFadesWithDistance) {
     for (int i = 0; i < CameraImpulseSource::MAX_ACTIVE + 3; ++i) source.GenerateImpulse();
     EXPECT_EQ(source.ActiveImpulseCount(Time::time()), CameraImpulseSource::MAX_ACTIVE)
         << "a full ring replaces its oldest";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShakeModelTest, TheBrainAddsTheLiveCamerasNoiseAndTheImpulsesItHears) {
+    GameObject& cameraObject = scene().CreateGameObject("Main");
+    cameraObject.AddComponent<Camera>();
+    auto& brain = cameraObject.AddComponent<CameraBrain>();
+    GameObject& vcamObject = scene().CreateGameObject("VCam");
+    vcamObject.transform().SetPosition({0, 5, -10});
+    auto& vcam = vcamObject.AddComponent<VirtualCamera>();
+    engine.Frame();
+    ASSERT_TRUE(brain.IsLive(&vcam));
+    EXPECT_EQ(cameraObject.transform().position(), Vector3(0, 5, -10));
+    auto profile = std::make_shared<NoiseSettings>();
+    profile->PositionNoise.Y = {{2, 0.5f}};
+    vcamObject.AddComponent<CameraNoise>().m_NoiseProfile = AssetRef<NoiseSettings>(profile);
+    float largest = 0;
+    for (int i = 0; i < 50; ++i) {
+        engine.Frame();
+        largest = std::max(largest, std::abs(cameraObject.transform().position().y - 5));
+        EXPECT_NEAR(cameraObject.transform().position().x, 0, 1e-4f);
+    }
+    EXPECT_GT(largest, 0.05f);
+    EXPECT_LE(largest, 0.5f + 1e-4f);
 }
 
 }  // namespace
