@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log/debug.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
@@ -28,12 +29,14 @@ std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options)
     std::unique_ptr<WindowSession> session(new WindowSession());
     session->_window = std::move(window);
     session->_screenshot = options.screenshot;
+    platform::AudioMixer::Open();
     return session;
 }
 
 WindowSession::~WindowSession() {
     if (_engine) _engine->SetPresenter(nullptr);
     _renderer.reset();
+    platform::AudioMixer::Close();
     _window.reset();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/frame_presenter.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/layers.h"
@@ -83,6 +84,7 @@ void Engine::ResetStatics() {
     Template::ClearCache();
     ClearAssetCache();
     RenderSettings::Reset();
+    AudioMixer::StopAll();
 }
 
 void Engine::Frame() {
@@ -129,6 +131,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
     _accumulator += scaled;
 
     SceneManager::SetInFrame(true);
+    AudioMixer::AdvanceSilent(unscaled);
     Input::BeginFrame();
     ForEachScene([](Scene& scene) { scene.RunEarlyUpdate(); });
     ForEachScene([](Scene& scene) { scene.RunStarts(); });

@@ -1,0 +1,31 @@
+// AudioClip: a sound as mono float samples at the mixer's rate. AudioClips::Load resolves a clip
+// path once and keeps it for the process: a WAV file under the resources (path + ".wav",
+// converted to the mixer's format) or, when there is none, one of the game's synthesised sounds
+// named by the path's last part (tap, coin, finish, deceleration, skin_select,
+// skin_select_finish, water, impact, beep, music). A path that is neither gives null and one
+// warning.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kAudioSampleRate = 44100;
+
+struct AudioClip {
+    std::string name;
+    std::vector<float> samples;
+
+    float length() const { return static_cast<float>(samples.size()) / static_cast<float>(kAudioSampleRate); }
+};
+
+class AudioClips {
+public:
+    static const AudioClip* Load(std::string_view path);
+    // The synthesised sound of that name, or null.
+    static const AudioClip* Synthesised(std::string_view name);
+};
+
+}  // namespace platform
