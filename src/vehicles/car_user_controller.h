@@ -108,14 +108,15 @@ public:
 
 private:
     bool Controlled() const;
-    int MapMask() const;
     // Turns about the car's own up axis; positive turns right.
     void Turn(float degrees);
     void SetForwardVelocity(float speed);
     void PlaceAtResetPosition();
     platform::Routine ResetAccelerationLater();
-    SafeZonesController* ZoneController() const;
+    void StartRecoveryTimer(float seconds, void (CarUserController::*recovery)());
+    platform::Routine RecoverLater(float seconds, void (CarUserController::*recovery)());
 
     platform::Ref<platform::RigidBody> _body;
     int _mapMask = 0;
+    platform::RoutineHandle _recoveryRoutine;
 };

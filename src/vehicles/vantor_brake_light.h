@@ -16,6 +16,6 @@ public:
     void Update() override;
 
 private:
-    // The renderer of this object (any renderer component), taken at start.
+    // The renderer of this object, taken at start.
     platform::Ref<platform::Component> _renderer;
 };

@@ -3,6 +3,9 @@
 // step at the tyre's contact point and lays a skid mark (a trail that follows the wheel); when the
 // slip ends the mark is left on the ground under the shared "Skid Trails - Detached" object and
 // removed 10 s later. A wheel without a wheel collider uses Radius for the contact point.
+// Marks come from a pool of MAX_SKID_MARKS per wheel: a removed mark is deactivated and reused for
+// a later slip, fully reset; when all are in use the oldest finished mark is taken early (the
+// overflow rule), so slipping reaches the heap only while the pool fills.
 //
 // Callers: VantorController every physics step (EmitTyreSmoke while slipping, else
 // EndSkidTrail), CarWheelsData. Main thread.
@@ -11,6 +14,9 @@
 #include "platform/object/component.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
+#include "platform/routine/routine.h"
+
+#include <vector>
 
 namespace platform {
 class GameObject;
@@ -23,6 +29,7 @@ class VantorWheelEffects final : public platform::Component {
 public:
     static constexpr const char* DETACHED_PARENT_NAME = "Skid Trails - Detached";
     static constexpr float SKID_TRAIL_LIFETIME = 10;
+    static constexpr int MAX_SKID_MARKS = 4;
 
     platform::TemplateRef SkidTrailPrefab;
     // Shared by every wheel; found or created at start.
@@ -43,7 +50,19 @@ public:
     void EndSkidTrail();
 
 private:
+    struct SkidMark {
+        platform::Ref<platform::GameObject> object;
+        // Game time when the mark was left on the ground; counts up as it is reused.
+        float finishedAt = 0;
+        int generation = 0;
+        bool laying = false;
+    };
+
     float WheelRadius() const;
-    platform::Routine LayTrail();
-    platform::Routine RemoveTrailLater(platform::Ref<platform::GameObject> trail);
+    void FindDetachedParent();
+    SkidMark* TakeMark();
+    platform::Routine RemoveMarkLater(int index, int generation);
+
+    std::vector<SkidMark> _marks;
+    int _layingMark = -1;
 };

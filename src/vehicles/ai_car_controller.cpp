@@ -1,0 +1,95 @@
+#include "vehicles/ai_car_controller.h"
+
+#include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/reflect/registry.h"
+#include "platform/reflect/template_ref.h"
+#include "round/safe_zones_controller.h"
+#include "vehicles/vantor_controller.h"
+
+using platform::Vector3;
+
+VANTOR_REGISTER_COMPONENT(AICarController) {
+    type.Field("WaypointTarget", &AICarController::WaypointTarget);
+    type.Field("Car", &AICarController::Car);
+    type.Field("DeltaDestination", &AICarController::DeltaDestination);
+    type.Field("Proxy", &AICarController::Proxy);
+    type.Method("DestroyBot", &AICarController::DestroyBot);
+    type.Method("SetCarID", &AICarController::SetCarID);
+}
+
+VantorController* AICarController::Initialize(const platform::TemplateRef& gameObject,
+                                              SafeZonesController* safeZonesController) {
+    _safeZonesController = safeZonesController;
+    VantorController = this->gameObject().GetComponentInChildren<::VantorController>();
+    if (!VantorController) {
+        platform::Debug::LogError("bot shell '" + this->gameObject().name + "' has no VantorController");
+        return nullptr;
+    }
+    VantorController->Initialize(gameObject, this);
+    return VantorController.get();
+}
+
+void AICarController::Run(Vector3 point, bool /*needResetPos*/) {
+    if (IsDestroyed) return;
+    _canRun = false;
+    _hasPath = true;
+    platform::Transform* waypoint = WaypointTarget.get();
+    if (!waypoint || !VantorController) return;
+    waypoint->SetPosition(VantorController->transform().position());
+    platform::NavMesh::CalculatePath(waypoint->position(), point, platform::NavMesh::AllAreas, _path);
+    _currentPoint = 0;
+    if (!_path.corners().empty())
+        waypoint->SetPosition(_path.corners().front());
+    else
+        platform::Debug::Log("invalid path bot id_" + gameObject().name);
+    _canRun = true;
+}
+
+void AICarController::Update() {
+    if (IsDestroyed || !_canRun) return;
+    if (_hasPath && !_path.corners().empty())
+        FollowPath();
+    else
+        RecalculatePath();
+}
+
+void AICarController::FollowPath() {
+    const auto& corners = _path.corners();
+    if (!Car || !WaypointTarget) return;
+    const auto index = static_cast<std::size_t>(_currentPoint);
+    if (glm::distance(corners[index], Car->position()) >= DeltaDestination) return;
+    if (index + 1 >= corners.size()) {
+        _canRun = false;
+        return;
+    }
+    ++_currentPoint;
+    WaypointTarget->SetPosition(corners[index + 1]);
+}
+
+void AICarController::RecalculatePath() {
+    _canRun = false;
+    platform::Debug::Log("try recalculate path bot id_" + gameObject().name);
+    if (SafeZonesController* zones = _safeZonesController.get()) Run(zones->CurrentSafeZonePosition(), false);
+}
+
+void AICarController::RespawnAroundTargetZone(Vector3 targetPos) {
+    _canRun = false;
+    if (WaypointTarget) WaypointTarget->SetPosition(targetPos);
+}
+
+void AICarController::DestroyBot() {
+    IsDestroyed = true;
+    if (Proxy) Proxy->SetActive(false);
+}
+
+void AICarController::RespawnBot(platform::Transform* transform) {
+    if (Proxy) Proxy->SetActive(true);
+    IsDestroyed = false;
+    if (VantorController) VantorController->ResetPosition(transform);
+}
+
+void AICarController::SetCarID(int i) {
+    CarID = i;
+    if (VantorController) VantorController->CarID = i;
+}

@@ -1,0 +1,26 @@
+// What the cars ask of the running round: the zone controller of the current level, the respawn
+// flash, the game screen's reset button and respawn timer. Every call is skipped (or answers with
+// a safe value) when the round piece is missing, so cars also run in bare test scenes.
+#pragma once
+
+#include <functional>
+
+#include "platform/object/math.h"
+
+namespace platform {
+class Transform;
+}
+class SafeZonesController;
+
+namespace round_access {
+
+// The first SafeZonesController under the current level controller's object.
+SafeZonesController* ZoneController();
+// The current level controller's object (the parent of respawn flashes).
+platform::Transform* LevelTransform();
+void SpawnRespawnFX(platform::Vector3 position);
+void ShowResetButton(bool show);
+// Runs the game screen's respawn timer; false when there is none.
+bool RunRespawnTimer(float seconds, std::function<void()> callback);
+
+}  // namespace round_access

@@ -1,0 +1,153 @@
+#include "vehicles/vantor_ai_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object/game_object.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/random/random.h"
+#include "platform/reflect/registry.h"
+#include "platform/time/time.h"
+#include "vehicles/vantor_controller.h"
+
+using platform::Mathf;
+using platform::Vector3;
+namespace math = platform::math;
+
+VANTOR_REGISTER_ENUM(BrakeCondition, {"NeverBrake", 0}, {"TargetDirectionDifference", 1},
+                     {"TargetDistance", 2});
+
+VANTOR_REGISTER_COMPONENT(VantorAIControl) {
+    type.Field("m_CautiousSpeedFactor", &VantorAIControl::m_CautiousSpeedFactor);
+    type.Field("m_CautiousMaxAngle", &VantorAIControl::m_CautiousMaxAngle);
+    type.Field("m_CautiousMaxDistance", &VantorAIControl::m_CautiousMaxDistance);
+    type.Field("m_CautiousAngularVelocityFactor", &VantorAIControl::m_CautiousAngularVelocityFactor);
+    type.Field("m_SteerSensitivity", &VantorAIControl::m_SteerSensitivity);
+    type.Field("m_AccelSensitivity", &VantorAIControl::m_AccelSensitivity);
+    type.Field("m_BrakeSensitivity", &VantorAIControl::m_BrakeSensitivity);
+    type.Field("m_LateralWanderDistance", &VantorAIControl::m_LateralWanderDistance);
+    type.Field("m_LateralWanderSpeed", &VantorAIControl::m_LateralWanderSpeed);
+    type.Field("m_AccelWanderAmount", &VantorAIControl::m_AccelWanderAmount);
+    type.Field("m_AccelWanderSpeed", &VantorAIControl::m_AccelWanderSpeed);
+    type.Field("m_BrakeCondition", &VantorAIControl::m_BrakeCondition);
+    type.Field("m_Driving", &VantorAIControl::m_Driving);
+    type.Field("m_Target", &VantorAIControl::m_Target);
+    type.Field("m_StopWhenTargetReached", &VantorAIControl::m_StopWhenTargetReached);
+    type.Field("m_ReachTargetThreshold", &VantorAIControl::m_ReachTargetThreshold);
+    type.Field("MaxRaycastDistance", &VantorAIControl::MaxRaycastDistance);
+    type.Field("SpeedLimitForReverseMove", &VantorAIControl::SpeedLimitForReverseMove);
+}
+
+namespace {
+
+constexpr float kAvoidDuration = 1;
+constexpr float kAheadSlowdown = 0.5f;
+
+// Degrees to the right of straight ahead of a point given in a car's local frame.
+float Bearing(const Vector3& local) {
+    return std::atan2(local.x, local.z) * math::kRadToDeg;
+}
+
+}  // namespace
+
+void VantorAIControl::Awake() {
+    m_CarController = GetComponent<VantorController>();
+    m_RandomPerlin = platform::Random::Range(0.0f, 100.0f);
+}
+
+platform::RigidBody* VantorAIControl::Body() const {
+    VantorController* car = m_CarController.get();
+    return car ? car->body() : nullptr;
+}
+
+void VantorAIControl::SetTarget(platform::Transform* target) {
+    m_Target = target;
+    m_Driving = true;
+}
+
+void VantorAIControl::FixedUpdate() {
+    VantorController* car = m_CarController.get();
+    platform::RigidBody* body = Body();
+    if (!car || !body) return;
+    if (!m_Target || !m_Driving) {
+        car->Move(0, 0, -1, 1);
+        return;
+    }
+    if (_needReverse) {
+        Reverse();
+        return;
+    }
+    const float time = platform::Time::time();
+    float desiredSpeed = DesiredSpeed();
+    platform::Transform& target = *m_Target;
+    Vector3 offsetTarget = target.position();
+    if (time < m_AvoidOtherCarTime) {
+        desiredSpeed *= m_AvoidOtherCarSlowdown;
+        offsetTarget += target.right() * m_AvoidPathOffset;
+    } else {
+        const float wander = 2 * Mathf::PerlinNoise(time * m_LateralWanderSpeed, m_RandomPerlin) - 1;
+        offsetTarget += target.right() * wander * m_LateralWanderDistance;
+    }
+
+    const float speed = car->CurrentSpeed();
+    const float sensitivity = desiredSpeed < speed ? m_BrakeSensitivity : m_AccelSensitivity;
+    float accel = std::clamp((desiredSpeed - speed) * sensitivity, -1.0f, 1.0f);
+    accel *= (1 - m_AccelWanderAmount) +
+             Mathf::PerlinNoise(time * m_AccelWanderSpeed, m_RandomPerlin) * m_AccelWanderAmount;
+
+    const Vector3 localTarget = transform().InverseTransformPoint(offsetTarget);
+    const float steer = std::clamp(Bearing(localTarget) * m_SteerSensitivity, -1.0f, 1.0f);
+    car->Move(steer, accel, accel, 0);
+    if (m_StopWhenTargetReached && glm::length(localTarget) < m_ReachTargetThreshold) m_Driving = false;
+}
+
+float VantorAIControl::DesiredSpeed() const {
+    const VantorController* car = m_CarController.get();
+    const platform::RigidBody* body = Body();
+    if (!car || !body || !m_Target) return 0;
+    const float top = car->m_Topspeed;
+    if (m_BrakeCondition == BrakeCondition::NeverBrake) return top;
+
+    Vector3 heading = transform().forward();
+    const Vector3 velocity = body->velocity();
+    if (glm::length(velocity) > top * 0.1f) heading = velocity;
+    const float spin = glm::length(body->angularVelocity()) * m_CautiousAngularVelocityFactor;
+    float caution = 0;
+    if (m_BrakeCondition == BrakeCondition::TargetDirectionDifference) {
+        const float corner = math::Angle(m_Target->forward(), heading);
+        caution = math::InverseLerp(0, m_CautiousMaxAngle, std::max(spin, corner));
+    } else {
+        const float distance = glm::distance(m_Target->position(), transform().position());
+        const float distanceCaution = math::InverseLerp(m_CautiousMaxDistance, 0, distance);
+        const float spinCaution = math::InverseLerp(0, m_CautiousMaxAngle, spin);
+        caution = std::max(distanceCaution, spinCaution);
+    }
+    return top + (top * m_CautiousSpeedFactor - top) * caution;
+}
+
+void VantorAIControl::Reverse() {
+    m_CarController->Move(0, -1, -1, 0);
+    if (!ObstacleAround()) _needReverse = false;
+}
+
+bool VantorAIControl::ObstacleAround() const {
+    platform::Transform& car = transform();
+    const Vector3 origin = car.position();
+    return platform::Physics::Raycast(origin, car.forward(), MaxRaycastDistance) ||
+           platform::Physics::Raycast(origin, -car.right(), MaxRaycastDistance) ||
+           platform::Physics::Raycast(origin, car.right(), MaxRaycastDistance);
+}
+
+void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
+    if (!collision.rigidbody || !collision.rigidbody->gameObject().GetComponent<VantorAIControl>()) return;
+    platform::Transform& car = transform();
+    const Vector3 other = collision.rigidbody->transform().position();
+    m_AvoidOtherCarTime = platform::Time::time() + kAvoidDuration;
+    m_AvoidOtherCarSlowdown = math::Angle(car.forward(), other - car.position()) < 90 ? kAheadSlowdown : 1;
+    const float bearing = Bearing(car.InverseTransformPoint(other));
+    m_AvoidPathOffset = -(bearing >= 0 ? 1.0f : -1.0f) * m_LateralWanderDistance;
+    const VantorController* controller = m_CarController.get();
+    if (controller && controller->CurrentSpeed() < SpeedLimitForReverseMove) _needReverse = true;
+}

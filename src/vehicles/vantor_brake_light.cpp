@@ -1,0 +1,18 @@
+#include "vehicles/vantor_brake_light.h"
+
+#include "platform/object/game_object.h"
+#include "platform/reflect/registry.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicles/vantor_controller.h"
+
+VANTOR_REGISTER_COMPONENT(VantorBrakeLight) {
+    type.Field("Car", &VantorBrakeLight::Car);
+}
+
+void VantorBrakeLight::Start() {
+    _renderer = GetComponent<platform::MeshRenderer>();
+}
+
+void VantorBrakeLight::Update() {
+    if (Car && _renderer) _renderer->SetEnabled(Car->BrakeInput > 0);
+}

@@ -1,0 +1,19 @@
+#include "vehicles/vantor_mudguard.h"
+
+#include "platform/object/game_object.h"
+#include "platform/reflect/registry.h"
+#include "vehicles/vantor_controller.h"
+
+VANTOR_REGISTER_COMPONENT(VantorMudguard) {
+    type.Field("Car", &VantorMudguard::Car);
+}
+
+void VantorMudguard::Start() {
+    _originalRotation = transform().localRotation();
+}
+
+void VantorMudguard::Update() {
+    if (!Car) return;
+    transform().SetLocalRotation(_originalRotation *
+                                 platform::math::AngleAxis(Car->CurrentSteerAngle(), platform::math::Up()));
+}
