@@ -10,6 +10,8 @@ VANTOR_REGISTER_COMPONENT(VantorBrakeLight) {
 }
 
 void VantorBrakeLight::Start() {
+    // A car body attached at run time cannot name the car in its template: take the one above it.
+    if (!Car) Car = gameObject().GetComponentInParent<VantorController>();
     _renderer = GetComponent<platform::MeshRenderer>();
 }
 

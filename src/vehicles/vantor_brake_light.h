@@ -10,6 +10,7 @@ class VantorController;
 
 class VantorBrakeLight final : public platform::Component {
 public:
+    // The car; when not set, the VantorController found above this object at start.
     platform::Ref<VantorController> Car;
 
     void Start() override;

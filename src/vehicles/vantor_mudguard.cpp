@@ -9,6 +9,8 @@ VANTOR_REGISTER_COMPONENT(VantorMudguard) {
 }
 
 void VantorMudguard::Start() {
+    // A car body attached at run time cannot name the car in its template: take the one above it.
+    if (!Car) Car = gameObject().GetComponentInParent<VantorController>();
     _originalRotation = transform().localRotation();
 }
 

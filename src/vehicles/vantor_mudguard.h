@@ -11,6 +11,7 @@ class VantorController;
 
 class VantorMudguard final : public platform::Component {
 public:
+    // The car; when not set, the VantorController found above this object at start.
     platform::Ref<VantorController> Car;
     platform::Quaternion _originalRotation{1, 0, 0, 0};
 
