@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/graphics_presets_enum.h"
+#include "platform/object/math.h"
 
 namespace platform {
 class Transform;
@@ -16,6 +17,12 @@ public:
     virtual ~SafeZonesLink() = default;
     // Unlocks the player, spawns the bots and starts the first zone cycle.
     virtual void InitializeZones() = 0;
+    // What the cars ask: where the player's car is put back, the active zone's position, a fresh
+    // destination inside the active zone, and a fresh point where a fallen bot is put back.
+    virtual platform::Vector3 GetResetPosition() const = 0;
+    virtual platform::Vector3 GetRealCurrentZone() const = 0;
+    virtual platform::Vector3 CurrentSafeZonePosition() const = 0;
+    virtual platform::Vector3 CurrentSafeZoneRespawnPosition() const = 0;
 };
 
 // VantorsGameManager: the level camera's targets.

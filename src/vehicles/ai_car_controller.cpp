@@ -20,7 +20,7 @@ VANTOR_REGISTER_COMPONENT(AICarController) {
 
 VantorController* AICarController::Initialize(const platform::TemplateRef& gameObject,
                                               SafeZonesController* safeZonesController) {
-    _safeZonesController = safeZonesController;
+    _safeZonesController.Bind(safeZonesController);
     VantorController = this->gameObject().GetComponentInChildren<::VantorController>();
     if (!VantorController) {
         platform::Debug::LogError("bot shell '" + this->gameObject().name + "' has no VantorController");
@@ -70,7 +70,7 @@ void AICarController::FollowPath() {
 void AICarController::RecalculatePath() {
     _canRun = false;
     platform::Debug::Log("try recalculate path bot id_" + gameObject().name);
-    if (SafeZonesController* zones = _safeZonesController.get()) Run(zones->CurrentSafeZonePosition(), false);
+    if (SafeZonesLink* zones = _safeZonesController.get()) Run(zones->CurrentSafeZonePosition(), false);
 }
 
 void AICarController::RespawnAroundTargetZone(Vector3 targetPos) {

@@ -11,6 +11,8 @@
 // nothing once the path has its size. Main thread.
 #pragma once
 
+#include "core/game_manager_links.h"
+#include "core/level_links.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/object/component.h"
 #include "platform/object/math.h"
@@ -39,7 +41,7 @@ public:
     int _currentPoint = 0;
     bool _canRun = false;
     bool _hasPath = false;
-    platform::Ref<SafeZonesController> _safeZonesController;
+    SceneLink<SafeZonesLink> _safeZonesController;
 
     void Update() override;
 

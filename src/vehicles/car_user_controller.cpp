@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/level_links.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -14,7 +15,6 @@
 #include "platform/time/time.h"
 #include "platform/ui/joystick.h"
 #include "round/safe_zone_agent.h"
-#include "round/safe_zones_controller.h"
 #include "vehicles/round_access.h"
 #include "vehicles/wheel_controller.h"
 
@@ -236,7 +236,7 @@ void CarUserController::ResetPos() {
 }
 
 void CarUserController::PlaceAtResetPosition() {
-    SafeZonesController* zones = round_access::ZoneController();
+    SafeZonesLink* zones = round_access::ZoneController();
     if (!zones) return;
     transform().SetPosition(zones->GetResetPosition());
     transform().LookAt(zones->GetRealCurrentZone());

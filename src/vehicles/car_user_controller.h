@@ -27,7 +27,6 @@ class RigidBody;
 class Transform;
 }  // namespace platform
 class WheelController;
-class SafeZonesController;
 
 class CarUserController final : public platform::Component {
 public:

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "core/game_manager.h"
+#include "core/level_links.h"
 #include "feedback/particle_controller.h"
 #include "platform/object/game_object.h"
 #include "round/game_gui.h"
 #include "round/safe_zone_timer.h"
-#include "round/safe_zones_controller.h"
 
 namespace round_access {
 
@@ -17,9 +17,9 @@ platform::Transform* LevelTransform() {
     return level ? &level->transform() : nullptr;
 }
 
-SafeZonesController* ZoneController() {
+SafeZonesLink* ZoneController() {
     platform::Transform* level = LevelTransform();
-    return level ? level->gameObject().GetComponentInChildren<SafeZonesController>() : nullptr;
+    return level ? level->gameObject().GetComponentInChildren<SafeZonesLink>() : nullptr;
 }
 
 void SpawnRespawnFX(platform::Vector3 position) {

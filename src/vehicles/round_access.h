@@ -10,12 +10,12 @@
 namespace platform {
 class Transform;
 }
-class SafeZonesController;
+class SafeZonesLink;
 
 namespace round_access {
 
-// The first SafeZonesController under the current level controller's object.
-SafeZonesController* ZoneController();
+// The zone controller under the current level controller's object.
+SafeZonesLink* ZoneController();
 // The current level controller's object (the parent of respawn flashes).
 platform::Transform* LevelTransform();
 void SpawnRespawnFX(platform::Vector3 position);

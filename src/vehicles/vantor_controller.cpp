@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/level_links.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
-#include "round/safe_zones_controller.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/round_access.h"
 #include "vehicles/vantor_wheel_effects.h"
@@ -241,7 +241,7 @@ void VantorController::ResetPosition(platform::Transform* newParent) {
 }
 
 void VantorController::ResetPosition() {
-    SafeZonesController* zones = round_access::ZoneController();
+    SafeZonesLink* zones = round_access::ZoneController();
     if (!zones) return;
     transform().SetPosition(zones->CurrentSafeZoneRespawnPosition());
     if (AICarController* ai = _aICarController.get())
