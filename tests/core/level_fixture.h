@@ -25,6 +25,10 @@ class RecordingSafeZones : public platform::Component, public SafeZonesLink {
 public:
     int initializations = 0;
     void InitializeZones() override { ++initializations; }
+    platform::Vector3 GetResetPosition() const override { return platform::Vector3(0); }
+    platform::Vector3 GetRealCurrentZone() const override { return platform::Vector3(0); }
+    platform::Vector3 CurrentSafeZonePosition() const override { return platform::Vector3(0); }
+    platform::Vector3 CurrentSafeZoneRespawnPosition() const override { return platform::Vector3(0); }
 };
 
 class RecordingRoundCameras : public platform::Component, public RoundCamerasLink {

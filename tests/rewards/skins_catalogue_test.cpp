@@ -52,9 +52,11 @@ TEST_F(SkinsTest, EverySkinHasAWearableCarAndAPreview) {
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(controller->Body.get(), car->GetComponent<platform::RigidBody>());
         EXPECT_NE(controller->Body.get(), nullptr);
-        auto* collider = car->GetComponent<platform::BoxCollider>();
+        // The solid body collider carries the player's tag, which collectibles and zones look for.
+        auto* collider = car->GetComponentInChildren<platform::BoxCollider>();
         ASSERT_NE(collider, nullptr);
         EXPECT_FALSE(collider->isTrigger);
+        EXPECT_EQ(collider->gameObject().tag, PlayerController::PLAYER_TAG);
         ASSERT_TRUE(controller->Follow);
         ASSERT_TRUE(controller->Look);
         EXPECT_TRUE(controller->Follow->IsChildOf(car->transform()));

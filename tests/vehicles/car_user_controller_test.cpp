@@ -185,6 +185,7 @@ struct FlipCase {
     const char* name;
     Vector3 euler;
     bool ceiling;
+    friend void PrintTo(const FlipCase& flip, std::ostream* out) { *out << flip.name; }
 };
 
 class FlipRecoveryTest : public CarUserControllerTest, public ::testing::WithParamInterface<FlipCase> {};
