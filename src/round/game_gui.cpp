@@ -3,12 +3,18 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "round/safe_zone_timer.h"
+#include "vehicles/car_user_controller.h"
 
 VANTOR_REGISTER_COMPONENT(GameGUI) {
     type.Field("ResetBtn", &GameGUI::ResetBtn);
     type.Field("SafeZoneTimer", &GameGUI::SafeZoneTimer);
     type.Field("RespawnTimer", &GameGUI::RespawnTimer);
+    type.Method("ResetPosition_GUIAction", &GameGUI::ResetPosition_GUIAction);
     type.Method("ShowHideResetBtn", &GameGUI::ShowHideResetBtn);
+}
+
+void GameGUI::ResetPosition_GUIAction() {
+    if (CarUserController* car = platform::FindObjectOfType<CarUserController>()) car->ResetPos();
 }
 
 void GameGUI::ShowHideResetBtn(bool show) {

@@ -111,13 +111,13 @@ public:
     void IncrementRadius(float increment, platform::Vector2 limits);
     // The group's reset point from the warning stage on (when the group has one), else the
     // default spawn point.
-    platform::Vector3 GetResetPosition() const;
+    platform::Vector3 GetResetPosition() const override;
     // The active zone object's position, read afresh.
-    platform::Vector3 GetRealCurrentZone() const;
+    platform::Vector3 GetRealCurrentZone() const override;
     // A fresh random point within Radius of the active zone: a bot's destination.
-    platform::Vector3 CurrentSafeZonePosition() const;
+    platform::Vector3 CurrentSafeZonePosition() const override;
     // A fresh random point within RadiusLimits max of the respawn point: where a fallen bot goes.
-    platform::Vector3 CurrentSafeZoneRespawnPosition() const;
+    platform::Vector3 CurrentSafeZoneRespawnPosition() const override;
     platform::Vector3 GetBotResetPositionForCurrentZone(int botId) const;
     // A uniformly random group other than `exclude`.
     int GenerateNextGroup(int exclude) const;
