@@ -373,3 +373,36 @@ TEST_F(RoundTest, TheZoneTimerOnTheGameScreenShowsTheCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoundTest, ALevelBreakingTheLimitsLogsAndKeepsPlayingSafely) {
+    struct Case {
+        int groups;
+        int zones;
+        const char* message;
+    };
+    for (const Case& c : {Case{1, 2, "no zone group other than"}, Case{2, 1, ""}}) {
+        SCOPED_TRACE(c.groups);
+        ArenaOptions options;
+        options.groups = c.groups;
+        options.zonesPerGroup = c.zones;
+        options.cycle = 1;
+        Load(options);
+        StartLevel();
+        SafeZonesController& controller = Controller();
+        if (*c.message) {
+            EXPECT_GE(log.Count(platform::LogLevel::Error, c.message), 1u);
+        }
+        // A group of one zone respawns fallen bots around that zone itself.
+        if (c.zones == 1) {
+            const auto& group = controller.Groups[static_cast<std::size_t>(controller._nextZoneGroupId)];
+            EXPECT_EQ(controller._respawnPoint, group.SafeZones[0]->ZoneTransform->position());
+        }
+        for (int bot = -1; bot < 3; ++bot) SetInside(bot, true);
+        RunToCycleEnd();
+        EXPECT_TRUE(AwaitNextCycle());
+    }
+}
+
+}  // namespace
