@@ -1,15 +1,14 @@
 # Third-party libraries, all from Debian -dev packages (see scripts/setup).
+# vantor_platform_deps: the libraries behind the platform layer, linked PRIVATE into
+# vantor_platform so game code cannot reach them; vantor_public_deps: what platform headers expose.
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
-find_package(nlohmann_json 3.10 REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
 find_package(glm REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
-find_package(GTest REQUIRED)
-find_package(Threads REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
@@ -19,9 +18,32 @@ add_library(vantor_recast INTERFACE)
 target_include_directories(vantor_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(vantor_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
-add_library(vantor_deps INTERFACE)
-add_library(vantor::deps ALIAS vantor_deps)
-target_link_libraries(vantor_deps INTERFACE
-  SDL2::SDL2 nlohmann_json::nlohmann_json SQLite::SQLite3 glm::glm CLI11::CLI11
-  PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::STB vantor_recast Threads::Threads)
-target_compile_definitions(vantor_deps INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+add_library(vantor_platform_deps INTERFACE)
+target_link_libraries(vantor_platform_deps INTERFACE
+  SDL2::SDL2 SQLite::SQLite3 PkgConfig::BULLET vantor_recast PkgConfig::EPOXY PkgConfig::STB)
+# Dear ImGui is not used by any source yet: linked when present, not required.
+pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
+if(TARGET PkgConfig::IMGUI)
+  target_link_libraries(vantor_platform_deps INTERFACE PkgConfig::IMGUI)
+endif()
+
+add_library(vantor_public_deps INTERFACE)
+target_link_libraries(vantor_public_deps INTERFACE nlohmann_json::nlohmann_json glm::glm)
+target_compile_definitions(vantor_public_deps INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+
+# Game code that includes a header of a platform-only library stops with a message. Without the
+# libraries' include folders the only spellings left are those under the system folder
+# (<sqlite3.h>, <SDL2/...>, <bullet/...>, <recastnavigation/...>, ...): each finds a guard first.
+set(VANTOR_PLATFORM_ONLY_GUARDS ${CMAKE_BINARY_DIR}/platform_only_guards)
+set(guarded_headers sqlite3.h sqlite3ext.h epoxy/gl.h epoxy/glx.h epoxy/egl.h)
+foreach(dir ${SDL2_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS})
+  get_filename_component(prefix ${dir} NAME)
+  file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h)
+  list(TRANSFORM headers PREPEND ${prefix}/)
+  list(APPEND guarded_headers ${headers})
+endforeach()
+list(REMOVE_DUPLICATES guarded_headers)
+foreach(header ${guarded_headers})
+  file(CONFIGURE OUTPUT ${VANTOR_PLATFORM_ONLY_GUARDS}/${header}
+       CONTENT "#error \"<${header}> is for src/platform only: reach the library through the platform layer\"\n")
+endforeach()

@@ -1,4 +1,8 @@
-# One test program per folder under tests/ (tests/platform/<area>/ each get their own).
+# One test program per folder under tests/ (tests/platform/<area>/ each get their own). The
+# platform's and the window's programs may also reach the libraries behind the platform layer (a
+# raw database to damage, an image decoder for screenshots).
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
 include(GoogleTest)
 # Window tests run on a private virtual display (scripts/with-display), one at a time, since each
 # starts its own X server.
@@ -14,13 +18,18 @@ function(vantor_add_test_dir name dir)
   file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name} ${test_sources} ${support_sources})
   target_include_directories(${name} PRIVATE tests)
-  target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock)
-  # The programs find the resources beside themselves, from whatever folder they run in.
+  target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock
+                        Threads::Threads)
+  if(name MATCHES "^test_platform_" OR ARGV2 STREQUAL "WINDOW")
+    target_link_libraries(${name} PRIVATE vantor_platform_deps)
+  endif()
+  # The programs find the resources beside themselves, from whatever folder they run in. Case names
+  # only, without the printed parameter values, so the names stay the same between builds.
   if(ARGV2 STREQUAL "WINDOW")
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-display)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES RUN_SERIAL TRUE)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   endif()
   add_dependencies(${name} vantor)
 endfunction()

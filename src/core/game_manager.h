@@ -267,7 +267,8 @@ private:
     bool StoredNoAds() const;
     void StoreNoAds();
 
-    float _startLevelTime = 0;
+    // Game time at the level's start, in double so a long session keeps whole-second accuracy.
+    double _startLevelTime = 0;
     int _levelProgress = 0;
     std::string _currentEnvPrefabName;
     platform::Ref<platform::GameObject> _currentEnv;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "core/common_game_config.h"
 #include "core/environment_data.h"
 #include "core/game_manager.h"
@@ -267,7 +270,11 @@ int GameManager::GetLevelProgress() const {
 }
 
 int GameManager::GetLevelTime() const {
-    return static_cast<int>(platform::Time::time() - _startLevelTime);
+    // Game time is a sum of float-sized steps, so 150 steps of 0.02 s come to 2.99999993 s:
+    // round to the millisecond before taking the whole seconds.
+    const double elapsed = platform::Time::timeAsDouble() - _startLevelTime;
+    const double milliseconds = std::floor(elapsed * 1000.0 + 0.5);
+    return static_cast<int>(std::max(0.0, milliseconds) / 1000.0);
 }
 
 int GameManager::ScoreForLevel() const {
@@ -275,7 +282,7 @@ int GameManager::ScoreForLevel() const {
 }
 
 void GameManager::StartLevelAnalytics(int level) {
-    _startLevelTime = platform::Time::time();
+    _startLevelTime = platform::Time::timeAsDouble();
     _levelProgress = 0;
     ReportLevelStart(level);
 }

@@ -88,7 +88,10 @@ TEST_P(FillTest, ShareOfRequestsFilled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FillTest,
-                         ::testing::Values(FillCase{0, 0, 0}, FillCase{0.5, 70, 130}, FillCase{1, 200, 200}));
+                         ::testing::Values(FillCase{0, 0, 0}, FillCase{0.5, 70, 130}, FillCase{1, 200, 200}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) {
+                             return "Percent" + std::to_string(static_cast<int>(info.param.fillRate * 100));
+                         });
 
 TEST_F(AdNetworkTest, RequestWithoutPluginOrUnitFailsWithAText) {
     AdNetwork::RequestInterstitial("other");

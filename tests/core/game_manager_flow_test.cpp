@@ -87,6 +87,19 @@ TEST_F(FlowTest, StartUpWaitsForTheCohortWhenTheBootSharesTheScene) {
     EXPECT_EQ(LoadedLevelName(manager), "Level0");
 }
 
+TEST_F(FlowTest, ADuplicateManagerRunsNoStartUp) {
+    UseLevels(3);
+    LogCapture capture;
+    GameManager& first = AddManager();
+    AddManager();
+    engine.RunFrames(2);
+    EXPECT_EQ(capture.Count(LogLevel::Info, "Level index: "), 1u);
+    EXPECT_EQ(GameManager::Instance(), &first);
+    std::vector<TestLevelRoot*> levels;
+    scene().FindObjectsOfType(levels);
+    EXPECT_EQ(levels.size(), 1u);
+}
+
 TEST_F(FlowTest, LevelNumbersCycleThroughTheList) {
     GameManager& manager = StartedManager();
     struct Case {
@@ -349,13 +362,20 @@ TEST_F(FlowTest, ADebugLevelIsPlayedInsteadOfTheList) {
     EXPECT_EQ(manager.CurrentLevel, 2);
 }
 
-TEST_F(FlowTest, LevelTimeCountsWholeSecondsFromTheStart) {
+TEST_F(FlowTest, LevelTimeCountsWholeSecondsFromAnyStartFrame) {
     GameManager& manager = StartedManager();
-    manager.StartGame();
-    engine.RunFrames(149);  // 2.98 s
-    EXPECT_EQ(manager.GetLevelTime(), 2);
-    engine.RunFrames(1);
-    EXPECT_EQ(manager.GetLevelTime(), 3);
+    // A level of 149 frames lasts 2.98 s, one of 150 frames exactly 3 s, whatever frame it began
+    // on (the float difference of the two times truncated to 2 s for many of them).
+    for (int startFrame : {1, 7, 8, 9, 10, 21, 22, 34, 35, 100, 997, 5000, 20000}) {
+        SCOPED_TRACE(startFrame);
+        while (platform::Time::frameCount() < startFrame) engine.Frame();
+        manager.StartGame();
+        engine.RunFrames(149);
+        EXPECT_EQ(manager.GetLevelTime(), 2);
+        engine.RunFrames(1);
+        EXPECT_EQ(manager.GetLevelTime(), 3);
+        manager.GameOver = true;
+    }
 }
 
 TEST_F(FlowTest, PrizeMachineNeedsKeysCurrencyAndBanksTheLevelsKeys) {

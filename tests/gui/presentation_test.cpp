@@ -95,6 +95,19 @@ struct AxisCase {
     platform::Vector3 expected;
 };
 
+std::string AxisName(CameraAxis axis) {
+    switch (axis) {
+        case CameraAxis::X:
+            return "X";
+        case CameraAxis::Y:
+            return "Y";
+        case CameraAxis::Z:
+            return "Z";
+        default:
+            return "All";
+    }
+}
+
 class CameraAxisTest : public CameraTest, public ::testing::WithParamInterface<AxisCase> {};
 
 TEST_P(CameraAxisTest, KeepsTheOffsetOnTheFollowedAxesOnly) {
@@ -110,11 +123,11 @@ TEST_P(CameraAxisTest, KeepsTheOffsetOnTheFollowedAxesOnly) {
     EXPECT_NEAR(position.z, GetParam().expected.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, CameraAxisTest,
-                         ::testing::Values(AxisCase{CameraAxis::All, {4, 12, -5}},
-                                           AxisCase{CameraAxis::X, {4, 10, -10}},
-                                           AxisCase{CameraAxis::Y, {1, 12, -10}},
-                                           AxisCase{CameraAxis::Z, {1, 10, -5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Axes, CameraAxisTest,
+    ::testing::Values(AxisCase{CameraAxis::All, {4, 12, -5}}, AxisCase{CameraAxis::X, {4, 10, -10}},
+                      AxisCase{CameraAxis::Y, {1, 12, -10}}, AxisCase{CameraAxis::Z, {1, 10, -5}}),
+    [](const ::testing::TestParamInfo<AxisCase>& info) { return AxisName(info.param.axis); });
 
 TEST_F(CameraTest, StopsWhenTheLevelEndsAndResumesAtTheNextStart) {
     CameraController& follower = Follower(CameraAxis::All);

@@ -99,7 +99,12 @@ TEST_P(ProgressBarTest, FillsWithTheLevelsScore) {
 INSTANTIATE_TEST_SUITE_P(Scores, ProgressBarTest,
                          ::testing::Values(BarCase{20, 20, 20, 0}, BarCase{20, 20, 35, 0.75f},
                                            BarCase{20, 20, 40, 1}, BarCase{20, 20, 47, 1},
-                                           BarCase{20, 0, 5, 0.25f}));
+                                           BarCase{20, 0, 5, 0.25f}),
+                         [](const ::testing::TestParamInfo<BarCase>& info) {
+                             const BarCase& c = info.param;
+                             return "Max" + std::to_string(c.maxProgress) + "From" +
+                                    std::to_string(c.startScore) + "To" + std::to_string(c.score);
+                         });
 
 struct PercentCase {
     int gained;
@@ -122,7 +127,10 @@ TEST_P(PercentTest, ALostLevelShowsThePercentReachedRoundedHalfToEven) {
 
 INSTANTIATE_TEST_SUITE_P(Bars, PercentTest,
                          ::testing::Values(PercentCase{1, "12% COMPLETED"}, PercentCase{3, "38% COMPLETED"},
-                                           PercentCase{5, "62% COMPLETED"}, PercentCase{0, "0% COMPLETED"}));
+                                           PercentCase{5, "62% COMPLETED"}, PercentCase{0, "0% COMPLETED"}),
+                         [](const ::testing::TestParamInfo<PercentCase>& info) {
+                             return "Gained" + std::to_string(info.param.gained);
+                         });
 
 TEST_F(GuiTest, AWonLevelShowsCompletedAndWithoutProgressDisplayALossKeepsTheText) {
     LoadScene();
@@ -167,7 +175,10 @@ TEST_P(SemaphoreTest, ShowsOnePointPerProgressionPointWithTheFirstLit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, SemaphoreTest,
-                         ::testing::Values(SemaphoreCase{1, 0}, SemaphoreCase{2, 2}, SemaphoreCase{4, 4}));
+                         ::testing::Values(SemaphoreCase{1, 0}, SemaphoreCase{2, 2}, SemaphoreCase{4, 4}),
+                         [](const ::testing::TestParamInfo<SemaphoreCase>& info) {
+                             return "MaxProgress" + std::to_string(info.param.maxProgress);
+                         });
 
 TEST_F(SemaphoreTest, ProgressLightsThePointsReached) {
     config().GameProgressIndicator = ProgressTypeEnum::Semaphore;

@@ -190,7 +190,11 @@ TEST_P(KeySlotsTest, FillsOneSlotPerKeyOfTheThree) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeySlotsTest,
                          ::testing::Values(KeysCase{0, 0, 0}, KeysCase{2, 1, 3}, KeysCase{1, 0, 1},
-                                           KeysCase{4, 1, 3}));
+                                           KeysCase{4, 1, 3}),
+                         [](const ::testing::TestParamInfo<KeysCase>& info) {
+                             return "Banked" + std::to_string(info.param.banked) + "Collected" +
+                                    std::to_string(info.param.collected);
+                         });
 
 struct CurrencyCase {
     CurrencyTypeEnum currency;
@@ -221,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyLayoutTest,
                          ::testing::Values(CurrencyCase{CurrencyTypeEnum::NoCurrency, false, false},
                                            CurrencyCase{CurrencyTypeEnum::Coins, true, false},
                                            CurrencyCase{CurrencyTypeEnum::Keys, false, true},
-                                           CurrencyCase{CurrencyTypeEnum::CoinsAndKeys, true, true}));
+                                           CurrencyCase{CurrencyTypeEnum::CoinsAndKeys, true, true}),
+                         [](const ::testing::TestParamInfo<CurrencyCase>& info) {
+                             return std::string(info.param.coins ? "Coins" : "NoCoins") +
+                                    (info.param.keys ? "Keys" : "NoKeys");
+                         });
 
 struct FreeCoinsCase {
     const char* name;

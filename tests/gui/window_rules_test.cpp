@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Rules, WindowRulesTest,
                              RuleCase{kResident, "HideWindow", true, "ShowWindow", true},
                              RuleCase{kResident, "IdleWindow", false, "HideWindow", true},
                              RuleCase{kResident, "ShowWindow", false, "HideWindow", true},
-                             RuleCase{kResident, "HideWindow", false, "HideWindow", false}));
+                             RuleCase{kResident, "HideWindow", false, "HideWindow", false}),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+                             const RuleCase& c = info.param;
+                             return std::string(c.rule == kPopUp ? "PopUp" : "Resident") +
+                                    (c.show ? "ShowFrom" : "HideFrom") + c.from;
+                         });
 
 TEST_F(WindowRulesTest, HiddenContentIsSwitchedOffAndShownContentOn) {
     for (WindowRule rule : {kPopUp, kResident}) {

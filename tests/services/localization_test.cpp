@@ -6,6 +6,7 @@
 #include "platform/ui/graphic.h"
 #include "services/ombrix_localization.h"
 #include "services_fixture.h"
+#include "support/param_names.h"
 
 using platform::LogLevel;
 using platform::SystemLanguage;
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FallbackCase{SystemLanguage::Japanese, "localization_japanese", "Japanese"},
                       FallbackCase{SystemLanguage::Unknown, "localization_unknown", "Unknown"},
                       FallbackCase{SystemLanguage::ChineseTraditional, "localization_chinesetraditional",
-                                   "ChineseTraditional"}));
+                                   "ChineseTraditional"}),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return TestName(info.param.callbackName); });
 
 TEST_F(LocalizationTest, NoFilesLeaveEveryLookupEmptyAndRetried) {
     UseFiles({});

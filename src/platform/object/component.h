@@ -76,6 +76,7 @@ private:
     bool _startQueued = false;
     bool _onEnableCalled = false;
     bool _inLists = false;
+    bool _destroyQueued = false;
     bool _destroyed = false;
 };
 

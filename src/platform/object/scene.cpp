@@ -157,7 +157,9 @@ void Scene::RunStarts() {
         batch.swap(_pendingStart);
         for (Component* component : batch) {
             component->_startQueued = false;
-            if (component->_destroyed || component->_started || !component->isActiveAndEnabled()) continue;
+            if (component->_destroyed || component->_started || !component->isActiveAndEnabled() ||
+                IsDestroyPending(*component))
+                continue;
             component->_started = true;
             std::uint32_t callbacks = component->_callbacks;
             if (callbacks & kCallbackFixedUpdate) _fixedUpdates.push_back(component);
@@ -176,10 +178,21 @@ void Scene::Dispatch(std::vector<Component*>& list, void (Component::*callback)(
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
-        if (!component->_destroyed && component->_enabled && component->_gameObject->_activeInHierarchy)
+        if (!component->_destroyed && component->_enabled && component->_gameObject->_activeInHierarchy &&
+            !IsDestroyPending(*component))
             (component->*callback)();
     }
     --_dispatching;
+}
+
+bool Scene::IsDestroyPending(const Component& component) const {
+    // Almost every frame has nothing queued: no walk then.
+    if (_destroyQueue.empty() && _componentDestroyQueue.empty()) return false;
+    if (component._destroyQueued) return true;
+    for (const Transform* node = component._gameObject->_transform; node; node = node->parent()) {
+        if (node->gameObject()._destroyQueued) return true;
+    }
+    return false;
 }
 
 void Scene::RunEarlyUpdate() {
@@ -227,10 +240,9 @@ void Scene::QueueDestroy(GameObject& object) {
 }
 
 void Scene::QueueDestroy(Component& component) {
-    if (component._destroyed) return;
-    if (std::find(_componentDestroyQueue.begin(), _componentDestroyQueue.end(), &component) ==
-        _componentDestroyQueue.end())
-        _componentDestroyQueue.push_back(&component);
+    if (component._destroyed || component._destroyQueued) return;
+    component._destroyQueued = true;
+    _componentDestroyQueue.push_back(&component);
 }
 
 void Scene::TearDownComponent(Component& component) {

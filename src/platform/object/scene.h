@@ -114,6 +114,9 @@ private:
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
     void Dispatch(std::vector<Component*>& list, void (Component::*callback)());
+    // The component or its object (or an ancestor) waits for the end-of-frame destroy: it gets
+    // no Start and no per-frame callback any more.
+    bool IsDestroyPending(const Component& component) const;
     void CompactLists();
 
     std::string _name;

@@ -2,6 +2,7 @@
 
 #include "platform/device/device.h"
 #include "platform/device/system_language.h"
+#include "support/param_names.h"
 
 using platform::SystemLanguage;
 
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"iw_IL", SystemLanguage::Hebrew}, LocaleCase{"fo", SystemLanguage::Faroese},
         LocaleCase{"ca_ES@valencia", SystemLanguage::Catalan}, LocaleCase{"C", SystemLanguage::Unknown},
         LocaleCase{"POSIX", SystemLanguage::Unknown}, LocaleCase{"", SystemLanguage::Unknown},
-        LocaleCase{"xx_YY", SystemLanguage::Unknown}, LocaleCase{"zhx", SystemLanguage::Unknown}));
+        LocaleCase{"xx_YY", SystemLanguage::Unknown}, LocaleCase{"zhx", SystemLanguage::Unknown}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return TestName(info.param.locale); });
 
 TEST(SystemLanguageTest, NamesRoundTripInAnyCase) {
     for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) {

@@ -46,8 +46,8 @@ TEST_F(LifecycleTest, FrameOrderOfOneNewComponent) {
     GameObject& object = scene().CreateGameObject("A");
     object.AddComponent<Recorder>();
     engine.Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate", "r:Update",
-                                                 "r:LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:FixedUpdate",
+                                                 "r:Update", "r:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesAndReactivationEnablesWithoutSecondAwakeOrStart) {
@@ -84,8 +84,39 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefReadsNullAfter) {
     engine.Frame();
     EXPECT_FALSE(objectRef);
     EXPECT_FALSE(recorderRef);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate", "r:OnDisable",
-                                                 "r:OnDestroy"}));
+    // Queued for destruction, it gets no callback of the frame that ends with its destruction.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+}
+
+// An object queued for destruction before its first frame (a duplicate singleton destroys itself
+// in Awake) gets no Start and no per-frame callback, whichever way it was queued.
+TEST_F(LifecycleTest, NothingQueuedForDestructionStartsOrUpdates) {
+    struct Case {
+        const char* name;
+        void (*destroy)(GameObject& parent, GameObject& child, Recorder& recorder);
+    };
+    const Case cases[] = {
+        {"its object", [](GameObject&, GameObject& child, Recorder&) { Destroy(&child); }},
+        {"an ancestor", [](GameObject& parent, GameObject&, Recorder&) { Destroy(&parent); }},
+        {"the component", [](GameObject&, GameObject&, Recorder& recorder) { Destroy(&recorder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        GameObject& parent = scene().CreateGameObject("Parent");
+        Ref<GameObject> parentRef(&parent);
+        GameObject& child = scene().CreateGameObject("Child", &parent.transform());
+        Recorder& recorder = child.AddComponent<Recorder>();
+        // A live neighbour keeps being called.
+        UpdateOnly& neighbour = scene().CreateGameObject("Neighbour").AddComponent<UpdateOnly>();
+        c.destroy(parent, child, recorder);
+        engine.Frame();
+        EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
+        EXPECT_EQ(neighbour.updates, 1);
+        Destroy(&neighbour.gameObject());
+        Destroy(parentRef.get());
+        engine.Frame();
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
