@@ -33,9 +33,10 @@ target_compile_definitions(vantor_public_deps INTERFACE GLM_FORCE_RADIANS GLM_EN
 
 # Game code that includes a header of a platform-only library stops with a message. Without the
 # libraries' include folders the only spellings left are those under the system folder
-# (<sqlite3.h>, <SDL2/...>, <bullet/...>, <recastnavigation/...>, ...): each finds a guard first.
+# (<sqlite3.h>, <SDL2/...>, <bullet/...>, <recastnavigation/...>, <stb/...>): each finds a guard
+# first.
 set(VANTOR_PLATFORM_ONLY_GUARDS ${CMAKE_BINARY_DIR}/platform_only_guards)
-set(guarded_headers sqlite3.h sqlite3ext.h epoxy/gl.h epoxy/glx.h epoxy/egl.h)
+set(guarded_headers sqlite3.h sqlite3ext.h)
 foreach(dir ${SDL2_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS})
   get_filename_component(prefix ${dir} NAME)
   file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h)
