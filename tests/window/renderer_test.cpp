@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.h"
+#include "platform/camera/post_process_volume.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/trail.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_mesh_3d.h"
@@ -103,6 +106,47 @@ TEST_F(RendererTest, RepeatedShapesShareOneBatchAndMotionIsDrawnBetweenSteps) {
     EXPECT_GT(atMiddle.r, 120);
     EXPECT_GT(atMiddle.b, 120);
     EXPECT_LT(atEnd.r, 120) << "not yet at the latest step's pose";
+}
+
+TEST_F(RendererTest, LooksGradeTheSceneAndEffectsDrawOverIt) {
+    Camera& camera = AddCamera({0, 8, -14}, {0, 0, 0});
+    AddShape("Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.3f, 0.8f, 0.3f, 1});
+    AddShape("Crate", MeshShape::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.15f, 0.1f, 1});
+    GameObject& smoke = scene().CreateGameObject("Smoke");
+    smoke.transform().SetPosition({-4, 1, 0});
+    ParticleSystem& particles = smoke.AddComponent<ParticleSystem>();
+    particles.startSpeedMin = particles.startSpeedMax = 0;
+    particles.startSizeMin = particles.startSizeMax = 2;
+    particles.startColor = {1, 1, 1, 1};
+    particles.endColor = {1, 1, 1, 1};
+    particles.playOnAwake = false;
+    particles.Emit(1);
+    GameObject& wheel = scene().CreateGameObject("Wheel");
+    Trail& skid = wheel.AddComponent<Trail>();
+    skid.startWidth = skid.endWidth = 1;
+    skid.color = {0, 0, 0, 1};
+    skid.AddPosition({3, 0, -2});
+    skid.AddPosition({5, 0, -2});
+    Draw();
+    Vector2 puff = ScreenOf(camera, {-4, 1, 0});
+    EXPECT_GT(At(static_cast<int>(puff.x), static_cast<int>(puff.y)).Luminance(), 0.9f) << "a white puff";
+    Vector2 mark = ScreenOf(camera, {4, 0, -2});
+    EXPECT_LT(At(static_cast<int>(mark.x), static_cast<int>(mark.y)).Luminance(), 0.15f)
+        << "a dark skid mark";
+
+    PostProcessVolume& fail = camera.gameObject().AddComponent<PostProcessVolume>();
+    fail.look.saturation = 0;
+    Draw();
+    Vector2 crate = ScreenOf(camera, {0, 1, 0});
+    Pixel grey = At(static_cast<int>(crate.x), static_cast<int>(crate.y));
+    EXPECT_NEAR(grey.r, grey.g, 3) << "a look without saturation greys the red crate";
+    fail.look.saturation = 1;
+    fail.look.vignetteIntensity = 1;
+    fail.look.vignetteColor = {1, 0, 0, 1};
+    Draw();
+    Pixel corner = At(2, 2);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_LT(corner.g, 60) << "the vignette colours the edges";
 }
 
 TEST_F(RendererTest, CanvasImagesTextAndLabels) {

@@ -27,11 +27,14 @@ RenderPose PoseOf(const Transform& transform) {
 GlRenderer::~GlRenderer() {
     if (!_ready) return;
     _scene.Shutdown();
+    _effects.Shutdown();
+    _post.Shutdown();
     _ui.Shutdown();
 }
 
 bool GlRenderer::Init(const std::filesystem::path& resources) {
-    if (!_scene.Init() || !_ui.Init(resources.empty() ? std::filesystem::path() : resources / "fonts")) {
+    if (!_scene.Init() || !_effects.Init() || !_post.Init() ||
+        !_ui.Init(resources.empty() ? std::filesystem::path() : resources / "fonts")) {
         Debug::LogWarning("The renderer's shaders do not run on this GL context; nothing is drawn");
         return false;
     }
@@ -103,18 +106,27 @@ void GlRenderer::Draw(float interpolation) {
 
     ViewState view;
     bool hasView = ViewOfMainCamera(view, interpolation);
+    int passes = 0;
     if (hasView) {
-        const Color& background = Camera::main()->backgroundColor;
+        const Camera* camera = Camera::main();
+        PostProcessLook look = PostProcessStack::Evaluate(camera->transform());
+        bool graded = !PostProcessPass::IsNeutral(look) && _post.Begin(viewport.width, viewport.height);
+        const Color& background = camera->backgroundColor;
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         _scene.Draw(view, interpolation, Time::time());
+        _effects.Draw(view, Time::time());
+        if (graded) {
+            _post.End(look, viewport);
+            ++passes;
+        }
     }
     _ui.Begin(viewport.width, viewport.height);
     if (hasView) _ui.DrawLabels(view);
     _ui.DrawCanvases();
     _ui.Flush();
     glDisable(GL_SCISSOR_TEST);
-    _figures.drawCalls = _scene.drawCalls() + _ui.drawCalls();
+    _figures.drawCalls = _scene.drawCalls() + _effects.drawCalls() + _ui.drawCalls() + passes;
     _figures.meshInstances = _scene.instancesDrawn();
     _figures.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

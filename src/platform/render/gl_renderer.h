@@ -10,7 +10,9 @@
 
 #include "platform/app/frame_presenter.h"
 #include "platform/object/object.h"
+#include "platform/render/effects_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/post_process_pass.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_renderer.h"
 
@@ -45,6 +47,8 @@ private:
 
     GameWindow& _window;
     SceneRenderer _scene;
+    EffectsRenderer _effects;
+    PostProcessPass _post;
     UiRenderer _ui;
     bool _ready = false;
     FrameFigures _figures;

@@ -1,0 +1,46 @@
+// EffectsRenderer: particle systems as soft round sprites facing the camera and trails (skid
+// marks) as ribbons laid just above the ground, fading with age; all in one translucent draw,
+// depth-tested against the scene but not writing depth. Needs a current GL context.
+#pragma once
+
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/object/math.h"
+#include "platform/render/gl_program.h"
+
+namespace platform {
+
+class ParticleSystem;
+class Trail;
+struct ViewState;
+
+class EffectsRenderer {
+public:
+    bool Init();
+    void Shutdown();
+    void Draw(const ViewState& view, float time);
+    int drawCalls() const { return _drawCalls; }
+
+private:
+    struct Vertex {
+        float x, y, z, mode;
+        float r, g, b, a;
+        float u, v, unused0, unused1;
+    };
+    void Sprite(Vector3 centre, Vector3 right, Vector3 up, float size, const Color& color);
+    void Ribbon(Vector3 a, Vector3 b, float widthA, float widthB, const Color& colorA, const Color& colorB);
+    void GatherParticles(const ViewState& view);
+    void GatherTrails(float time);
+
+    GLuint _program = 0;
+    GLuint _vao = 0;
+    gl::StreamBuffer _buffer;
+    std::vector<Vertex> _vertices;
+    std::vector<ParticleSystem*> _systems;
+    std::vector<Trail*> _trails;
+    int _drawCalls = 0;
+};
+
+}  // namespace platform

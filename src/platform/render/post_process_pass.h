@@ -1,0 +1,37 @@
+// PostProcessPass: applies the camera's post-processing look (saturation, exposure, contrast, a
+// colour filter and a vignette) as one full-screen pass. While a look is active the scene is drawn
+// into an offscreen target of the viewport's size (kept between frames, remade when the size
+// changes), then graded into the window; the neutral look skips all of it.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/camera/post_process_volume.h"
+
+namespace platform {
+
+struct Viewport;
+
+class PostProcessPass {
+public:
+    bool Init();
+    void Shutdown();
+    static bool IsNeutral(const PostProcessLook& look);
+    // Binds the offscreen target; false (drawing stays on the window) when it cannot be made.
+    bool Begin(int width, int height);
+    // Grades the offscreen picture into the window's viewport.
+    void End(const PostProcessLook& look, const Viewport& viewport);
+
+private:
+    bool Resize(int width, int height);
+
+    GLuint _program = 0;
+    GLuint _vao = 0;
+    GLuint _framebuffer = 0;
+    GLuint _color = 0;
+    GLuint _depth = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace platform
