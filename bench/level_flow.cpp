@@ -26,7 +26,7 @@ void BM_NextLevelTransition(benchmark::State& state) {
     cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
     cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
     cohort->LevelsPreset = platform::LoadAsset<LevelsPreset>("config/levels_control");
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
     platform::Debug::SetStderrEnabled(false);
     platform::SceneManager::LoadScene("main_scene");
     engine.RunFrames(10);
@@ -40,7 +40,7 @@ void BM_NextLevelTransition(benchmark::State& state) {
         engine.Frame();
     }
     platform::Debug::SetStderrEnabled(true);
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 BENCHMARK(BM_NextLevelTransition)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -61,7 +61,6 @@ int RunGame(const LaunchOptions& options) {
     ApplyServiceOverrides(options);
     // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
     if (options.seedGiven) ListShuffler::Seed(options.seed);
-    if (!options.debugLevel.empty()) GameManager::SetLaunchDebugLevel(options.debugLevel);
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;
@@ -85,6 +84,8 @@ int RunGame(const LaunchOptions& options) {
                                   "' in the resources; nothing was played");
         return 2;
     }
+    // Part of this engine's run state, so it is set once the engine runs.
+    if (!options.debugLevel.empty()) GameManager::SetLaunchDebugLevel(options.debugLevel);
     if (window && !window->Attach(engine, platform::Resources::Root())) {
         if (!options.screenshot.empty()) return 1;
         window.reset();

@@ -5,6 +5,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
+#include "platform/sdk/run_state.h"
 #include "services/ombrix_ab_test_manager.h"
 
 VANTOR_REGISTER_COMPONENT(GameManager) {
@@ -45,9 +46,13 @@ VANTOR_REGISTER_ENUM(GameState, {"Start", 0}, {"Done", 1}, {"Restart", 2}, {"Fai
 
 namespace {
 
+struct RunDebugLevel {
+    std::string path;
+};
+
+// The designer's level of this run (platform::RunState).
 std::string& LaunchDebugLevel() {
-    static std::string path;
-    return path;
+    return platform::RunState<RunDebugLevel>().path;
 }
 
 }  // namespace
@@ -63,7 +68,7 @@ void GameManager::Start() {
     }
     GameOver = true;
     Gui.Bind(platform::FindObjectOfType<GuiLink>());
-    if (OmbrixAbTestManager::ActiveCohort) {
+    if (OmbrixAbTestManager::ActiveCohort()) {
         InitializeGameProfile([this] { ContinueStartUp(); });
     } else {
         // The boot shares this scene and has not chosen the cohort yet.
@@ -73,7 +78,7 @@ void GameManager::Start() {
 
 platform::Routine GameManager::WaitForCohort() {
     platform::Debug::Log("GameManager: waiting for the cohort selection");
-    co_await platform::WaitUntil{[] { return OmbrixAbTestManager::ActiveCohort != nullptr; }};
+    co_await platform::WaitUntil{[] { return OmbrixAbTestManager::ActiveCohort() != nullptr; }};
     InitializeGameProfile([this] { ContinueStartUp(); });
 }
 

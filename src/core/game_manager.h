@@ -88,8 +88,8 @@ public:
     // A designer's level played instead of the list when _isDebug is set (scene settings).
     platform::TemplateRef _debugLevel;
     bool _isDebug = false;
-    // --debug-level: every game manager started from now on plays this level template (resource
-    // path) instead of the list; an empty path turns it off.
+    // --debug-level: every game manager started in this run (platform::RunState) plays this level
+    // template (resource path) instead of the list; an empty path turns it off.
     static void SetLaunchDebugLevel(std::string path);
 
     // ---- profile (stored) ----
@@ -127,7 +127,7 @@ public:
     const SpecificConfigurationProfile& GameCurrentProfile() const;
     const LevelsPreset& ActiveLevelsPreset() const;
     AdsProvider GetCurrentAdsProvider() const;
-    // Takes OmbrixAbTestManager::ActiveCohort, reports it to analytics, then runs callback at once.
+    // Takes OmbrixAbTestManager::ActiveCohort(), reports it to analytics, then runs callback at once.
     void InitializeGameProfile(const std::function<void()>& callback);
 
     // ---- start-up and pause (game_manager.cpp) ----

@@ -19,7 +19,7 @@ const Preset& NewPreset() {
 }  // namespace
 
 void GameManager::InitializeGameProfile(const std::function<void()>& callback) {
-    _activeCohort = OmbrixAbTestManager::ActiveCohort;
+    _activeCohort = OmbrixAbTestManager::ActiveCohort();
     OmbrixAnalytics::SendPlayerCohortToAnalytics();
     if (callback) callback();
 }

@@ -11,7 +11,15 @@
 #include "services/game_analytics_sdk_service.h"
 #include "services/sdk_logger.h"
 
-std::shared_ptr<CohortData> OmbrixAbTestManager::ActiveCohort;
+namespace {
+struct RunCohort {
+    std::shared_ptr<CohortData> active;
+};
+}  // namespace
+
+std::shared_ptr<CohortData>& OmbrixAbTestManager::ActiveCohort() {
+    return platform::RunState<RunCohort>().active;
+}
 
 namespace {
 
@@ -55,7 +63,7 @@ const CohortData* FindCohort(const std::vector<CohortData>& cohorts, const std::
 }
 
 void Activate(const CohortData& cohort) {
-    OmbrixAbTestManager::ActiveCohort = std::make_shared<CohortData>(cohort);
+    OmbrixAbTestManager::ActiveCohort() = std::make_shared<CohortData>(cohort);
 }
 
 // The stored name; the control cohort stays active when this list lacks it, and the key stays.
@@ -108,13 +116,13 @@ std::string OmbrixAbTestManager::InitializeCohorts_RemoteGenerating(
         SelectStored(state, control);
     else
         SelectRemote(state, control);
-    platform::Debug::Log("Active Cohort -> " + std::to_string(ActiveCohort->CohortIndex) + " - " +
-                         ActiveCohort->CohortName);
+    platform::Debug::Log("Active Cohort -> " + std::to_string(ActiveCohort()->CohortIndex) + " - " +
+                         ActiveCohort()->CohortName);
     return state.runningCohort;
 }
 
 bool OmbrixAbTestManager::HasActiveCohort() {
-    return ActiveCohort != nullptr;
+    return ActiveCohort() != nullptr;
 }
 
 bool OmbrixAbTestManager::PlayerInCohort() {
@@ -122,9 +130,9 @@ bool OmbrixAbTestManager::PlayerInCohort() {
 }
 
 std::string OmbrixAbTestManager::GetActiveCohortName() {
-    return ActiveCohort ? ActiveCohort->CohortName : "";
+    return ActiveCohort() ? ActiveCohort()->CohortName : "";
 }
 
 int OmbrixAbTestManager::GetActiveCohortIndex() {
-    return ActiveCohort ? ActiveCohort->CohortIndex : -1;
+    return ActiveCohort() ? ActiveCohort()->CohortIndex : -1;
 }

@@ -21,8 +21,9 @@ public:
     static constexpr int CONTROL_COHORT_INDEX = 0;
     static constexpr const char* UNDEFINED_REMOTE_COHORT = "undefined_remote_cohort";
 
-    // The selected cohort; null before the selection. Its presets are never null.
-    static std::shared_ptr<CohortData> ActiveCohort;
+    // The selected cohort of this run (platform::RunState); null before the selection. Its presets
+    // are never null.
+    static std::shared_ptr<CohortData>& ActiveCohort();
 
     // Selects the active cohort and returns the running name: the stored or received name when
     // there is one (even if this list lacks it), else the control cohort's. An empty list, or a

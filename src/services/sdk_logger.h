@@ -1,5 +1,5 @@
 // SdkLogger: the services layer's diagnostic lines, written through the engine log with an
-// "[Ombrix]" prefix. EnabledLogs (true at process start, set by the boot from the settings)
+// "[Ombrix]" prefix. EnabledLogs() (true at the start of each run, set by the boot from the settings)
 // silences every line at once. Main thread only.
 #pragma once
 
@@ -8,7 +8,8 @@
 
 class SdkLogger {
 public:
-    static bool EnabledLogs;
+    // This run's switch (platform::RunState).
+    static bool& EnabledLogs();
 
     // Information line "[Ombrix] <log>".
     static void Info(std::string_view log);
@@ -16,4 +17,7 @@ public:
     static void Warning(std::string_view log);
     // Warning(log), then the engine's exception line for e.
     static void Exception(std::string_view log, const std::exception& e);
+
+private:
+    static bool Enabled();
 };

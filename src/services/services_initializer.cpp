@@ -52,7 +52,7 @@ void ServicesInitializer::OnAwake() {
         platform::Debug::LogError(
             "ServicesInitializer has no settings asset; booting with a new asset's defaults");
     const OmbrixSettings& settings = Settings();
-    SdkLogger::EnabledLogs = settings.LogsIsEnabled;
+    SdkLogger::EnabledLogs() = settings.LogsIsEnabled;
     SetupTargetFrameRate();
     OmbrixLocalization::Initialize([](const std::string& language) {
         SdkLogger::Info("Ombrix localization loaded. Device lang -> " + language);

@@ -1,7 +1,7 @@
 // SimpleSingletone<T>: a plain object created on first use under a lock. Reads of an existing
 // instance take no lock; only the creating path does. A throwing constructor releases the lock
 // and its exception reaches the caller, and the next call tries again. The instance lives until
-// the process ends.
+// the process ends or Forget drops it.
 #pragma once
 
 #include <atomic>
@@ -26,6 +26,14 @@ public:
             _instance.store(_owned.get(), std::memory_order_release);
         }
         return _instance.load(std::memory_order_relaxed);
+    }
+
+    // Drops the instance, so the next Instance() creates a new one (each test starts afresh).
+    // Main thread, while no other thread is inside Instance().
+    static void Forget() {
+        std::lock_guard<std::mutex> lock(_syncobj);
+        _instance.store(nullptr, std::memory_order_release);
+        _owned.reset();
     }
 
 private:

@@ -39,12 +39,12 @@ GameManagerTest::GameManagerTest() {
     cohort->SpecificPreset =
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
     UseLevels(5);
 }
 
 GameManagerTest::~GameManagerTest() {
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 
 platform::TemplateRef GameManagerTest::LevelTemplate(const std::string& name, int neededProgression) {

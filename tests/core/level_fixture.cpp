@@ -50,7 +50,7 @@ LevelSceneTest::LevelSceneTest() {
     levels->UseResourcesLoading = true;
     for (int n = 1; n <= 5; ++n) levels->Levels.push_back("levels/level_" + std::to_string(n));
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(levels);
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
 
     _manager = &scene().CreateGameObject("GameManager").AddComponent<GameManager>();
     playerRoot = &scene().CreateGameObject("PlayerRoot").transform();
@@ -60,7 +60,7 @@ LevelSceneTest::LevelSceneTest() {
 }
 
 LevelSceneTest::~LevelSceneTest() {
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 
 void LevelSceneTest::StartScene() {

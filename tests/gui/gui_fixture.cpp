@@ -30,12 +30,12 @@ GuiTest::GuiTest() {
     cohort->SpecificPreset =
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
     UseLevels(5);
 }
 
 GuiTest::~GuiTest() {
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 
 void GuiTest::UseLevels(int count, int neededProgression) {

@@ -47,7 +47,7 @@ SkinsTest::SkinsTest() {
     levels->NonResourcesLevels.emplace_back(
         std::make_shared<const platform::Template>("tests/plain_level", level));
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(levels);
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
 
     _manager = &scene().CreateGameObject("GameManager").AddComponent<GameManager>();
     GameObject& skinsObject = scene().CreateGameObject("Skins");
@@ -61,7 +61,7 @@ SkinsTest::SkinsTest() {
 }
 
 SkinsTest::~SkinsTest() {
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 
 void SkinsTest::StartScene() {

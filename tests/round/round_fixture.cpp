@@ -61,7 +61,7 @@ RoundTest::RoundTest() {
     cohort->SpecificPreset =
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort = cohort;
+    OmbrixAbTestManager::ActiveCohort() = cohort;
 
     GameObject& cameraObject = scene().CreateGameObject("MainCamera");
     cameraObject.tag = "MainCamera";
@@ -107,7 +107,7 @@ RoundTest::RoundTest() {
 }
 
 RoundTest::~RoundTest() {
-    OmbrixAbTestManager::ActiveCohort.reset();
+    OmbrixAbTestManager::ActiveCohort().reset();
 }
 
 json RoundTest::ArenaJson(const ArenaOptions& options) {

@@ -23,7 +23,7 @@ protected:
     static void SelectCohort(const std::string& name, AdsProvider provider = AdsProvider::NoAds) {
         auto cohort = std::make_shared<CohortData>(Cohort(name, 0));
         cohort->MainPreset->CurrentAdsProvider = provider;
-        OmbrixAbTestManager::ActiveCohort = cohort;
+        OmbrixAbTestManager::ActiveCohort() = cohort;
     }
     // The file's events of one service, without the service's own start and switch records.
     std::vector<json> Events(const char* service) const {

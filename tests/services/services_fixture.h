@@ -50,15 +50,15 @@ protected:
     // A new app launch over the same data folder: every run-scoped service starts afresh.
     void Launch() {
         engine.reset();
-        OmbrixAbTestManager::ActiveCohort.reset();
+        OmbrixAbTestManager::ActiveCohort().reset();
         platform::EngineOptions options;
         options.dataDir = dataDir;
         engine = std::make_unique<platform::Engine>(options);
     }
 
     static void ResetProcessState() {
-        SdkLogger::EnabledLogs = true;
-        OmbrixAbTestManager::ActiveCohort.reset();
+        SdkLogger::EnabledLogs() = true;
+        OmbrixAbTestManager::ActiveCohort().reset();
         platform::SetSdkOverrides({});
         platform::Device::OverrideSystemLanguage(platform::SystemLanguage::English);
     }

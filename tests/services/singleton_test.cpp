@@ -165,7 +165,19 @@ TEST_F(SingletonTest, PersistentInstanceFindsAnExistingComponent) {
     EXPECT_FALSE(capture.Contains("new instance created. type=PersistentProbe"));
 }
 
-TEST(SimpleSingletoneTest, CreatesTheInstanceOnFirstUseWithOneLogLine) {
+class SimpleSingletoneTest : public ::testing::Test {
+protected:
+    SimpleSingletoneTest() {
+        SimpleSingletone<PlainService>::Forget();
+        SimpleSingletone<RacedService>::Forget();
+        SimpleSingletone<FlakyService>::Forget();
+        PlainService::constructed = 0;
+        RacedService::constructed = 0;
+        FlakyService::failuresLeft = 1;
+    }
+};
+
+TEST_F(SimpleSingletoneTest, CreatesTheInstanceOnFirstUseWithOneLogLine) {
     LogCapture capture;
     EXPECT_FALSE(SimpleSingletone<PlainService>::InstanceExist());
     PlainService* first = SimpleSingletone<PlainService>::Instance();
@@ -177,19 +189,19 @@ TEST(SimpleSingletoneTest, CreatesTheInstanceOnFirstUseWithOneLogLine) {
         1u);
 }
 
-TEST(SimpleSingletoneTest, RacingThreadsShareOneInstance) {
-    SdkLogger::EnabledLogs = false;  // the engine log belongs to the main thread
+TEST_F(SimpleSingletoneTest, RacingThreadsShareOneInstance) {
+    SdkLogger::EnabledLogs() = false;  // the engine log belongs to the main thread
     std::vector<std::thread> threads;
     std::vector<RacedService*> seen(8);
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] { seen[i] = SimpleSingletone<RacedService>::Instance(); });
     for (auto& thread : threads) thread.join();
-    SdkLogger::EnabledLogs = true;
+    SdkLogger::EnabledLogs() = true;
     EXPECT_EQ(RacedService::constructed.load(), 1);
     for (RacedService* instance : seen) EXPECT_EQ(instance, seen[0]);
 }
 
-TEST(SimpleSingletoneTest, AThrowingConstructorReachesTheCallerAndReleasesTheLock) {
+TEST_F(SimpleSingletoneTest, AThrowingConstructorReachesTheCallerAndReleasesTheLock) {
     LogCapture capture;
     EXPECT_THROW(SimpleSingletone<FlakyService>::Instance(), std::runtime_error);
     EXPECT_FALSE(SimpleSingletone<FlakyService>::InstanceExist());
@@ -207,11 +219,11 @@ TEST(SdkLoggerTest, WritesPrefixedLinesOnlyWhenEnabled) {
     EXPECT_EQ(capture.Count(LogLevel::Exception, "provider down"), 1u);
 
     capture.Clear();
-    SdkLogger::EnabledLogs = false;
+    SdkLogger::EnabledLogs() = false;
     SdkLogger::Info("started");
     SdkLogger::Warning("no fill");
     SdkLogger::Exception("ShowRewarded failed", std::runtime_error("provider down"));
-    SdkLogger::EnabledLogs = true;
+    SdkLogger::EnabledLogs() = true;
     EXPECT_TRUE(capture.Entries().empty());
 }
 

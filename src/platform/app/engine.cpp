@@ -31,7 +31,13 @@ void ForEachScene(Visit&& visit) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)) {
-    if (g_current) Debug::LogError("A second Engine was created while one is running");
+    // The running engine's scenes, clock and store stay as they are: this one binds nothing.
+    if (g_current) {
+        _startError = "another Engine is running in this process";
+        Debug::LogError("A second Engine was refused: " + _startError);
+        _store = std::make_unique<MemoryStore>();
+        return;
+    }
     g_current = this;
     ResetStatics();
     if (!_options.resources.empty()) Resources::SetRoot(_options.resources);
@@ -63,12 +69,13 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
+    if (g_current != this) return;
     SceneManager::Reset();
     RoutineScheduler::Reset();
-    PlayerPrefs::Bind(nullptr);
+    if (PlayerPrefs::Bound() == _store.get()) PlayerPrefs::Bind(nullptr);
     Time::SetClock(nullptr);
     if (_fileLog) Debug::RemoveSink(_fileLog);
-    if (g_current == this) g_current = nullptr;
+    g_current = nullptr;
 }
 
 Engine* Engine::Current() {
@@ -88,15 +95,16 @@ void Engine::ResetStatics() {
 }
 
 void Engine::Frame() {
+    if (g_current != this) return;
     if (_manualClock) {
         double step = static_cast<double>(Time::fixedDeltaTime());
         _manualClock->Advance(step);
         Frame(step);
     } else {
-        static double last = Time::realtimeSinceStartup();
         double now = Time::realtimeSinceStartup();
-        Frame(now - last);
-        last = now;
+        if (!_lastRealTime) _lastRealTime = now;
+        Frame(now - *_lastRealTime);
+        _lastRealTime = now;
     }
 }
 
@@ -119,6 +127,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(double unscaledDeltaSeconds) {
+    if (g_current != this) return;
     Time::TimeState& time = Time::State();
     double unscaled = std::max(0.0, unscaledDeltaSeconds);
     double clamped = std::min(unscaled, static_cast<double>(time.maximumDeltaTime));
@@ -160,7 +169,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void Engine::SetPaused(bool paused) {
-    if (_paused == paused) return;
+    if (g_current != this || _paused == paused) return;
     _paused = paused;
     _accumulator = 0;
     ForEachScene([paused](Scene& scene) { scene.SendApplicationPause(paused); });

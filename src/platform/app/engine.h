@@ -5,7 +5,12 @@
 //   contact callbacks] x steps -> Start -> Update -> routines -> LateUpdate -> render, OnGUI ->
 //   deferred destroys -> pending scene loads.
 // The fixed-step accumulator runs on scaled time, at most 8 steps a frame; headless frames
-// advance game time and the unscaled clock by exactly one fixed step. One Engine at a time.
+// advance game time and the unscaled clock by exactly one fixed step.
+// One Engine at a time: a second one created while one runs is refused (startError, an error
+// line) and binds, runs and resets nothing. An engine owns its run state (RunState<T>, kept in
+// its persistent scene: the cohort, the services' log switch, a designer's level, ...), fresh
+// for each engine; destroying the running engine resets the engine services it bound and nothing
+// of another engine's.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +51,8 @@ public:
     static Engine* Current();
 
     const EngineOptions& options() const { return _options; }
-    // Why this engine must not run a game, or empty: its data folder cannot hold the saved data
-    // (the store then lives in memory and the reason is logged).
+    // Why this engine must not run a game, or empty: another engine is running, or its data folder
+    // cannot hold the saved data (the store then lives in memory and the reason is logged).
     const std::string& startError() const { return _startError; }
     KeyValueStore& store() { return *_store; }
     // The clock of headless runs (null with a real clock).
@@ -77,6 +82,8 @@ private:
     std::shared_ptr<LogSink> _fileLog;
     std::shared_ptr<ManualClock> _manualClock;
     double _accumulator = 0;
+    // The real clock at the last real-time frame.
+    std::optional<double> _lastRealTime;
     int _fixedStepsLastFrame = 0;
     bool _paused = false;
     FramePresenter* _presenter = nullptr;
