@@ -35,6 +35,7 @@ TEST_F(ConfigAssetsTest, ControlCohortAssetsReadCleanly) {
     EXPECT_EQ(main->MaxPercentForAccumulation, 17);
     EXPECT_EQ(specific->VibrationConfig.FailureVibration, HapticTypes::HeavyImpact);
     EXPECT_EQ(specific->AudioConfig.AudioClipsTypes.size(), specific->AudioConfig.AudioClips.size());
+    ASSERT_GT(specific->AudioConfig.AudioClipsTypes.size(), 2u);
     EXPECT_EQ(specific->AudioConfig.AudioClipsTypes[2], AudioClipsEnum::Tap);
     EXPECT_TRUE(levels->UseResourcesLoading);
     EXPECT_EQ(levels->Count(), 5);

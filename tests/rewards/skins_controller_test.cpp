@@ -182,7 +182,7 @@ TEST_F(SkinsTest, CatalogueQueries) {
     // Owning skins of other classes leaves the locked Common list alone.
     manager().UnlockedSkins = {10, 11, 40, 60};
     std::vector<int> locked = manager().GetLockedCommonSkins();
-    EXPECT_EQ(locked.size(), 28u);
+    ASSERT_EQ(locked.size(), 28u);
     EXPECT_EQ(locked.front(), 12);
 
     EXPECT_EQ(skins().GetIconForSkin(12), "skins/street_12");

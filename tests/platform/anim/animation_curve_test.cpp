@@ -50,6 +50,7 @@ TEST(AnimationCurveTest, KeysStayInTimeOrder) {
     EXPECT_EQ(curve.length(), 3);
     ExpectSamples(curve, {{0, 0}, {1, 10}, {2, 20}});
     AnimationCurve unsorted({{1, 5}, {0, 1}});
+    ASSERT_EQ(unsorted.keys().size(), 2u);
     EXPECT_EQ(unsorted.keys().front().time, 0);
 }
 

@@ -199,6 +199,7 @@ TEST(NavMeshBuild, RampWithinTheSlopeLimitIsWalkableAndASteepOneIsNot) {
     ASSERT_TRUE(
         data.CalculatePath({-15, 0, 0}, {-15, 20 * std::tan(glm::radians(20.0f)) * 0.75f, 45}, -1, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_FALSE(path.corners().empty());
     EXPECT_NEAR(path.corners().back().z, 45.0f, 0.01f);
     NavMeshHit hit;
     EXPECT_FALSE(data.SamplePosition({15, 20 * std::tan(glm::radians(40.0f)) * 0.75f, 45}, hit, 1.0f, -1));

@@ -162,6 +162,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextPhase) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
     journal.clear();
     engine.Frame();
+    ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.front(), "r:Start");
 }
 

@@ -45,6 +45,7 @@ TEST_F(TriggerTest, PassThroughEntersAndExitsOnceOnBothSides) {
     const auto* boxRecorder = box.GetComponent<Recorder>();
     EXPECT_EQ(boxRecorder->Count("enter"), 1);
     EXPECT_EQ(boxRecorder->Count("exit"), 1);
+    ASSERT_FALSE(boxRecorder->entries.empty());
     EXPECT_EQ(boxRecorder->entries.front().other, "Zone");
     EXPECT_GT(box.transform().position().x, -20.0f) << "a trigger does not stop the body";
 }

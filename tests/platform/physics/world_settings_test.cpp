@@ -57,7 +57,7 @@ TEST_F(WorldSettingsTest, DebugLinesCoverCollidersTriggersContactsWheelsAndTheNa
     physicstest::MakeBox(scene(), "Box", {5, 0.5f, 0}, {1, 1, 1}, 1.0f);
     engine.RunFrames(5);
     scene().System<PhysicsWorld>().CollectDebugLines(lines);
-    EXPECT_FALSE(lines.contacts.empty());
+    ASSERT_GE(lines.contacts.size(), 2u);
     EXPECT_NEAR(lines.contacts[1].y - lines.contacts[0].y, 0.5f, 1e-3f) << "along the up normal";
 }
 

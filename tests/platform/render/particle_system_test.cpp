@@ -68,6 +68,8 @@ TEST_F(ParticleSystemTest, LocalParticlesFollowTheirParentAndWorldOnesStayBehind
     }
     car.transform().SetPosition({10, 0, 0});
     // Local particle positions are relative to the system's object, which moved with the car.
+    ASSERT_EQ(local.particleCount(), 1);
+    ASSERT_EQ(world.particleCount(), 1);
     EXPECT_EQ(local.particles()[0].position, Vector3(0));
     EXPECT_EQ(world.particles()[0].position, Vector3(0)) << "born at the old world position";
     EXPECT_EQ(local.transform().position(), Vector3(10, 0, 0));
@@ -101,6 +103,7 @@ TEST_F(ParticleSystemTest, GravityAndColourOverLife) {
     system.startSizeMin = system.startSizeMax = 1;
     system.Emit(1);
     system.Simulate(1);
+    ASSERT_EQ(system.particleCount(), 1);
     const Particle& particle = system.particles()[0];
     EXPECT_NEAR(particle.velocity.y, -9.81f, 1e-3f);
     EXPECT_NEAR(particle.color.r, 0.5f, 1e-4f);
