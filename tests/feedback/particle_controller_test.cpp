@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "feedback/particle_controller.h"
+#include "platform/camera/camera_impulse.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/template.h"
 #include "platform/render/particle_system.h"
+#include "platform/time/time.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +52,8 @@ TEST_F(ParticleControllerTest, ArenaEffectsArePlacedAtTheirPositionUnderTheParen
     ASSERT_NE(respawn, nullptr);
     EXPECT_EQ(respawn->transform().parent(), nullptr);
     EXPECT_GT(explosion->GetComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(explosion->GetComponent<CameraImpulseSource>()->ActiveImpulseCount(Time::time()), 1)
+        << "an explosion jolts the camera";
     // The copies end themselves once their particles are gone.
     engine.RunFrames(200);
     EXPECT_EQ(scene().Find("respawn"), nullptr);

@@ -24,6 +24,7 @@ VANTOR_REGISTER_RECORD(CameraImpulseDefinition) {
 VANTOR_REGISTER_COMPONENT(CameraImpulseSource) {
     type.Field("m_ImpulseDefinition", &CameraImpulseSource::m_ImpulseDefinition);
     type.Field("m_DefaultVelocity", &CameraImpulseSource::m_DefaultVelocity);
+    type.Field("generateOnEnable", &CameraImpulseSource::generateOnEnable);
     type.Method("GenerateImpulse",
                 static_cast<void (CameraImpulseSource::*)()>(&CameraImpulseSource::GenerateImpulse));
 }
@@ -106,6 +107,7 @@ int CameraImpulseSource::ActiveImpulseCount(float now) const {
 
 void CameraImpulseSource::OnEnable() {
     Sources().push_back(this);
+    if (generateOnEnable) GenerateImpulse();
 }
 
 void CameraImpulseSource::OnDisable() {

@@ -45,6 +45,9 @@ public:
     CameraImpulseDefinition m_ImpulseDefinition;
     // Direction and strength of an impulse emitted without a velocity.
     Vector3 m_DefaultVelocity{0, -1, 0};
+    // Emits one default impulse whenever the source is enabled (an effect that jolts the camera
+    // when it is spawned).
+    bool generateOnEnable = false;
 
     void GenerateImpulse();
     // The default velocity scaled by `force`.
