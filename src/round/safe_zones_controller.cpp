@@ -64,6 +64,12 @@ T* Entry(const std::vector<platform::Ref<T>>& list, std::size_t index) {
 // ---- preparation ----
 
 void SafeZonesController::Start() {
+    Prepare();
+}
+
+void SafeZonesController::Prepare() {
+    if (_prepared) return;
+    _prepared = true;
     _camera = platform::Camera::main();
     GameManager* gameManager = GameManager::Instance();
     if (gameManager) {
@@ -233,6 +239,8 @@ void SafeZonesController::IncrementRadius(float increment, platform::Vector2 lim
 // ---- level start ----
 
 void SafeZonesController::InitializeZones() {
+    // A level started in the frame it was loaded is prepared first.
+    Prepare();
     _botsCountDowns.clear();
     GameManager* gameManager = GameManager::Instance();
     platform::Component* root = gameManager ? gameManager->CurrentPlayerController.component() : nullptr;

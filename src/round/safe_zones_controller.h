@@ -132,6 +132,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The preparation: once, at Start or at InitializeZones if that comes first.
+    void Prepare();
     SafeZoneData* ActiveZone() const;
     void ChooseRespawnPoint();
     static platform::Vector3 RandomPointInDisc(const platform::Vector3& centre, float radius);
@@ -168,5 +170,6 @@ private:
     platform::ListenerToken _reviveToken = 0;
     // The player was destroyed at the last cycle end: a revive may put the car back.
     bool _playerLost = false;
+    bool _prepared = false;
     std::string _generatedNickname;
 };

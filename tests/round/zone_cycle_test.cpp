@@ -406,3 +406,24 @@ TEST_F(RoundTest, ALevelBreakingTheLimitsLogsAndKeepsPlayingSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoundTest, ALevelStartedInTheFrameItWasLoadedIsPreparedFirst) {
+    Load();
+    // The next level is loaded and started before its components ran their first frame.
+    manager->LoadLevel(0);
+    manager->StartGame();
+    SafeZonesController& controller = Controller();
+    EXPECT_TRUE(controller._countdownRunning);
+    EXPECT_EQ(controller.Bots.size(), 3u);
+    ASSERT_NE(controller._playerCountdown.get(), nullptr);
+    EXPECT_NE(controller._nextZoneGroupId, controller.StartGroupId);
+    engine.RunFrames(3);
+    int active = 0;
+    for (const auto& group : controller.Groups)
+        for (const auto& zone : group.SafeZones) active += zone->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1) << "its own first frame chooses no second zone";
+}
+
+}  // namespace
