@@ -55,6 +55,17 @@ bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
     return done && done();
 }
 
+// A level list in which no entry loads cannot be played: the run stops instead of waiting forever.
+bool NoLevelLoads() {
+    GameManager* gameManager = GameManager::Instance();
+    return gameManager && gameManager->NoLevelLoads();
+}
+
+int StopForNoLevel() {
+    platform::Debug::LogError("No entry of the level list loads; stopping");
+    return 1;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
@@ -94,7 +105,8 @@ int RunGame(const LaunchOptions& options) {
     if (!platform::SceneManager::LoadScene(scene)) return 1;
     if (!options.autoplay) {
         int frames = options.frames >= 0 ? options.frames : (window ? -1 : kDefaultFrames);
-        RunFrames(engine, window.get(), frames, {});
+        RunFrames(engine, window.get(), frames, NoLevelLoads);
+        if (NoLevelLoads()) return StopForNoLevel();
         return window && !window->screenshotWritten() ? 1 : 0;
     }
     platform::GameObject& driverObject =
@@ -102,7 +114,8 @@ int RunGame(const LaunchOptions& options) {
     auto& driver = driverObject.AddComponent<AutoplayDriver>();
     driver.Configure(options.levels, options.seed, std::cout);
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
-    RunFrames(engine, window.get(), maxFrames, [&] { return driver.Finished(); });
+    RunFrames(engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); });
+    if (NoLevelLoads()) return StopForNoLevel();
     if (driver.LevelsPlayed() < options.levels) {
         platform::Debug::LogError("Autoplay played " + std::to_string(driver.LevelsPlayed()) + " of " +
                                   std::to_string(options.levels) + " levels");

@@ -150,6 +150,9 @@ public:
     platform::GameObject* CreateLevelObject_Internal(int index);
     int LevelsCount() const;
     int GetLevelCount() const;
+    // No entry of the level list could be built and no level is loaded: the game cannot be played
+    // (StartGame refuses, and the app stops with an error).
+    bool NoLevelLoads() const { return _noLevelLoads; }
     // The entry of the level list that level number `level` plays (the list cycles forever).
     int EntryForLevel(int level) const;
     void ResetPlayer();
@@ -246,6 +249,7 @@ private:
     // Instantiates the level of entry `index`, or null (with an error naming it) when it cannot be built.
     platform::GameObject* BuildLevel(int index);
     void RaiseState(GameState state);
+    bool _noLevelLoads = false;
     void RefreshCurrency();
 
     // Scene parts found on use (game_manager_links.h).

@@ -4,6 +4,7 @@
 #include "core/common_game_config.h"
 #include "core/environment_data.h"
 #include "core/game_manager.h"
+#include "core/level_checks.h"
 #include "core/levels_preset.h"
 #include "core/saturating.h"
 #include "platform/log/debug.h"
@@ -33,6 +34,10 @@ void GameManager::RaiseState(GameState state) {
 }
 
 void GameManager::StartGame() {
+    if (_noLevelLoads) {
+        Debug::LogError("GameManager: no entry of the level list loads; the game cannot start");
+        return;
+    }
     GameOver = false;
     _skipOrReviveOpen = false;
     StartLevelAnalytics(CurrentLevel);
@@ -143,6 +148,7 @@ int GameManager::SelectNextLevel() {
 int GameManager::LoadLevel(int LevelIndex) {
     Debug::Log("Level index: " + std::to_string(LevelIndex));
     GameObject* level = CreateLevelObject_Internal(LevelIndex);
+    _noLevelLoads = !level && !CurrentLevelGO;
     if (!level) {
         // Nothing in the list could be built: the loaded level stays.
         return CurrentLevelController ? CurrentLevelController->GetMaxProgressionPoints() : 0;
@@ -200,15 +206,24 @@ GameObject* GameManager::BuildLevel(int index) {
                         "' is missing or broken; loading the next entry instead");
         return nullptr;
     }
-    GameObject* level = platform::Instantiate(source);
-    if (level && !level->GetComponent<LevelLink>()) {
-        Debug::LogError("Level " + std::to_string(index) + " '" + name +
-                        "' has no LevelController on its root; loading the next entry instead");
-        level->SetActive(false);
-        platform::Destroy(level);
-        return nullptr;
+    int readErrors = 0;
+    GameObject* level = platform::Instantiate(source, nullptr, readErrors);
+    std::string problem;
+    if (!level) return nullptr;
+    if (readErrors > 0) {
+        problem = std::to_string(readErrors) + " field" + (readErrors == 1 ? "" : "s") +
+                  " of its template could not be read (see the errors above)";
+    } else if (!level->GetComponent<LevelLink>()) {
+        problem = "it has no LevelController on its root";
+    } else {
+        level_checks::Run(*level, problem);
     }
-    return level;
+    if (problem.empty()) return level;
+    Debug::LogError("Level " + std::to_string(index) + " '" + name + "' is refused: " + problem +
+                    "; loading the next entry instead");
+    level->SetActive(false);
+    platform::Destroy(level);
+    return nullptr;
 }
 
 int GameManager::LevelsCount() const {

@@ -252,31 +252,44 @@ TEST_F(FlowTest, LoadingALevelReplacesTheOldOneAtTheEndOfTheFrame) {
     EXPECT_EQ(manager.CurrentCoinsCollected, 0);
 }
 
-TEST_F(FlowTest, AMissingOrBrokenLevelIsSkippedForTheNextEntry) {
+TEST_F(FlowTest, AMissingBrokenOrRefusedLevelIsSkippedForTheNextEntry) {
     levels().NonResourcesLevels[1] = platform::TemplateRef("levels/does_not_exist");
     nlohmann::json noController = {{"name", "NotALevel"}};
     levels().NonResourcesLevels[2] =
         platform::TemplateRef(std::make_shared<const platform::Template>("tests/not_a_level", noController));
+    nlohmann::json mistyped = {{"name", "Mistyped"},
+                               {"components", {{{"type", "TestLevelRoot"}, {"NeededProgression", "three"}}}}};
+    levels().NonResourcesLevels[3] =
+        platform::TemplateRef(std::make_shared<const platform::Template>("tests/mistyped", mistyped));
     GameManager& manager = StartedManager();
     manager.CurrentLevel = 2;
     LogCapture capture;
     manager.NextLevel(true, false, false);
-    EXPECT_EQ(LoadedLevelName(manager), "Level3");
+    EXPECT_EQ(LoadedLevelName(manager), "Level4");
     EXPECT_EQ(capture.Count(LogLevel::Error, "'levels/does_not_exist' is missing or broken"), 1u);
-    EXPECT_EQ(capture.Count(LogLevel::Error, "'tests/not_a_level' has no LevelController"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "'tests/not_a_level' is refused: it has no LevelController"),
+              1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "'tests/mistyped': "), 1u)
+        << "the field's own error names the file";
+    EXPECT_EQ(capture.Count(LogLevel::Error,
+                            "'tests/mistyped' is refused: 1 field of its template could not be read"),
+              1u);
     EXPECT_EQ(manager.CurrentLevel, 2);
 }
 
-TEST_F(FlowTest, ALevelListWithNothingLoadableLeavesNoLevelAndGoesOn) {
+TEST_F(FlowTest, ALevelListWithNothingLoadableStopsTheGameWithAnError) {
     levels().UseResourcesLoading = true;
     levels().Levels = {"levels/missing_for_test", "levels/also_missing"};
     LogCapture capture;
     GameManager& manager = StartedManager();
+    StateLog log(manager);
     EXPECT_FALSE(manager.CurrentLevelGO);
+    EXPECT_TRUE(manager.NoLevelLoads());
     EXPECT_EQ(capture.Count(LogLevel::Error, "No entry of the level list could be loaded"), 1u);
     manager.StartGame();
-    manager.LevelCompleted(false, false);
-    EXPECT_EQ(manager.NextLevel(false, false, false), 0);
+    EXPECT_TRUE(manager.GameOver) << "nothing to play";
+    EXPECT_TRUE(log.states.empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error, "no entry of the level list loads; the game cannot start"), 1u);
 }
 
 TEST_F(FlowTest, ResourcePathLevelsLoadFromTheResources) {

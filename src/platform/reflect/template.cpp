@@ -209,6 +209,12 @@ std::shared_ptr<const Template> Template::Load(std::string_view path) {
 void Template::ClearCache() { TemplateCache().clear(); }
 
 GameObject* Instantiate(const Template* source, Transform* parent) {
+    int readErrors = 0;
+    return Instantiate(source, parent, readErrors);
+}
+
+GameObject* Instantiate(const Template* source, Transform* parent, int& readErrors) {
+    readErrors = 0;
     if (!source) {
         Debug::LogError("Instantiate was given no template");
         return nullptr;
@@ -216,6 +222,7 @@ GameObject* Instantiate(const Template* source, Transform* parent) {
     Scene& scene = SceneFor(parent);
     ReadContext context(source->path());
     GameObject* root = TreeBuilder(scene).BuildTree(source->json(), parent, context);
+    readErrors = context.errorCount();
     if (root) scene.ActivateConstructed(*root);
     return root;
 }

@@ -44,6 +44,9 @@ private:
 // Builds a fresh copy under parent (or as a root of the active scene), runs Awake/OnEnable of
 // the new components, and returns its root (null when the template is null).
 GameObject* Instantiate(const Template* source, Transform* parent = nullptr);
+// The same, and `readErrors` receives how many faults the description had (unknown types or
+// fields, wrong-typed values, broken references: each is logged, and the rest is built all the same).
+GameObject* Instantiate(const Template* source, Transform* parent, int& readErrors);
 GameObject* Instantiate(const Template* source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 inline GameObject* Instantiate(const TemplateRef& source, Transform* parent = nullptr) {
