@@ -70,6 +70,7 @@ VANTOR_REGISTER_COMPONENT(GuiController) {
     type.Field("BMAccHelper", &GuiController::BMAccHelper);
     type.Field("AccumulationUnlockButton", &GuiController::AccumulationUnlockButton);
     type.Field("BMAccumulationUnlockButton", &GuiController::BMAccumulationUnlockButton);
+    type.Field("BMContinueButton", &GuiController::BMContinueButton);
     type.Field("RewardText", &GuiController::RewardText);
     type.Field("BMRewardText", &GuiController::BMRewardText);
     type.Field("BMPrizeProgressGroup", &GuiController::BMPrizeProgressGroup);

@@ -120,6 +120,9 @@ public:
     platform::Ref<AccumulationHelper> BMAccHelper;
     platform::Ref<platform::Button> AccumulationUnlockButton;
     platform::Ref<platform::Button> BMAccumulationUnlockButton;
+    // The combined layout's plain continue: held while its bar fills, usable once the bar has
+    // started below the goal or has reached it (the prize then waits for it).
+    platform::Ref<platform::Button> BMContinueButton;
     platform::Ref<platform::Text> RewardText;
     platform::Ref<platform::Text> BMRewardText;
     platform::Ref<platform::GameObject> BMPrizeProgressGroup;
@@ -249,6 +252,11 @@ private:
     platform::Animator* NoVideoNotice(platform::Animator* bothMechanics, platform::Animator* single,
                                       WinAdsMechanicType singleMechanic) const;
     void HideAccumulationLayout(platform::Animator* group, platform::Button* unlockButton);
+    // The bar of the layout in use (null without an accumulation layout).
+    AccumulationHelper* ActiveAccumulationBar() const;
+    // A combined-layout bar still heading for the goal when the player moves on is finished: the
+    // goal counts as reached, so the prize is offered before the next level.
+    void FinishAccumulationFill();
     // Loads the next (or the same) level and resets the score panel for it.
     void MoveToLevel(bool retry, bool skipOrReviveAds);
     // The win that opened the ads chests banks its coins and keys and loads the next level.

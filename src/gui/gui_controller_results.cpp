@@ -142,6 +142,7 @@ void GuiController::GenerateAccumulation() {
         // The combined layout goes on with coin multiplying alone.
         SetActive(BMPrizeProgressGroup, false);
         SetActive(BMPrizeLabelGroup, false);
+        SetInteractable(BMContinueButton, true);
     } else if (GameManager* manager = Manager()) {
         const int start = manager->CurrentAccumulationProgress;
         const int end = manager->AccumulatePoints();
@@ -149,6 +150,8 @@ void GuiController::GenerateAccumulation() {
             SetActive(BMPrizeProgressGroup, true);
             SetActive(BMPrizeLabelGroup, true);
         }
+        // The layout's way on waits for the bar's first signal.
+        SetInteractable(both ? BMContinueButton.get() : AccumulationUnlockButton.get(), false);
         if (platform::Image* image = both ? BMAccumulationSkinImage.get() : AccumulationSkinImage.get())
             image->sprite = skins->GetIconForSkin(skinForAccumulation);
         // The bar sets its goal flag from `end` and starts its delayed fill.
@@ -161,16 +164,21 @@ void GuiController::GenerateAccumulation() {
 // ---- signals of the accumulation bar ----
 
 void GuiController::UnlockAccumulationScreen() {
+    if (_resultWindow != ResultWindow::Win) return;
     SetInteractable(AccumulationUnlockButton, true);
     SetInteractable(BMAccumulationUnlockButton, true);
+    SetInteractable(BMContinueButton, true);
 }
 
 void GuiController::AccumulationGoalReached() {
+    // A bar's signal after its window was left belongs to no offer.
+    if (_resultWindow != ResultWindow::Win) return;
     switch (Config().WinAdsMechanic) {
         case WinAdsMechanicType::BothMechanics:
             // The prize waits for the continue button.
             AccumulationGoalReady = true;
             SetInteractable(BMAccumulationUnlockButton, false);
+            SetInteractable(BMContinueButton, true);
             break;
         case WinAdsMechanicType::Accumulation:
             SetInteractable(AccumulationUnlockButton, false);
@@ -230,6 +238,7 @@ void GuiController::NextLevel(bool coinsMultiplied) {
     }
     manager->SaveCollectedCoins(false);
     manager->SaveCollectedKeys();
+    FinishAccumulationFill();
     if (AccumulationGoalReady) {
         PlayUnlessIn(BothMechanicsGroup, SHOW_PRIZE_STATE);
         return;
@@ -243,6 +252,8 @@ void GuiController::OnNextLevelMultipliedSuccess() {
     if (!manager) return;
     manager->SaveCollectedCoins(true);
     manager->SaveCollectedKeys();
+    // The video may end before the bar reaches the goal.
+    FinishAccumulationFill();
     if (AccumulationGoalReady) {
         PlayUnlessIn(BothMechanicsGroup, SHOW_PRIZE_STATE);
     } else {
@@ -270,7 +281,17 @@ void GuiController::OnGetAccumulatedSkinSuccess() {
 
 void GuiController::LoseAccumulatedSkin() {
     if (_resultWindow != ResultWindow::Win) return;
-    if (GameManager* manager = Manager()) manager->ResetAccumulationProgress();
+    // Declining loses the progress only when the skin could have been taken; without a video the
+    // full bar stays and the prize is offered again at the next win.
+    if (GameManager* manager = Manager()) {
+        if (OmbrixAdsManager::RewardedAdsIsAvailable()) {
+            manager->ResetAccumulationProgress();
+        } else {
+            platform::Debug::Log(
+                "The accumulated skin was passed over without a video to take it; "
+                "the progress stays");
+        }
+    }
     AccumulationGoalReady = false;
     MoveToLevel(false, false);
     ShowPrizeMachineOrDone();
@@ -322,6 +343,26 @@ void GuiController::HideAccumulationLayout(Animator* group, platform::Button* un
         if (IsInState(group, SHOW_PRIZE_STATE)) Play(group, HIDE_PRIZE_STATE);
     }
     SetInteractable(unlockButton, false);
+    SetInteractable(BMContinueButton, false);
+    // A fill cut short stops here rather than going on behind the next screens.
+    if (AccumulationHelper* bar = ActiveAccumulationBar()) bar->SettleAccumulation();
+}
+
+AccumulationHelper* GuiController::ActiveAccumulationBar() const {
+    switch (Config().WinAdsMechanic) {
+        case WinAdsMechanicType::BothMechanics:
+            return BMAccHelper.get();
+        case WinAdsMechanicType::Accumulation:
+            return AccHelper.get();
+        default:
+            return nullptr;
+    }
+}
+
+void GuiController::FinishAccumulationFill() {
+    if (Config().WinAdsMechanic != WinAdsMechanicType::BothMechanics) return;
+    if (AccumulationHelper* bar = BMAccHelper.get(); bar && bar->SettleAccumulation())
+        AccumulationGoalReached();
 }
 
 void GuiController::HideWinWindow() {

@@ -56,7 +56,23 @@ void AccumulationHelper::StartAccumulation(int startProgress, int endProgress, i
     // A new step replaces one still running, so no earlier signal arrives late.
     StopAllRoutines();
     AccumulationStarted = false;
+    _stepPending = true;
     StartRoutine(DelayedStart());
+}
+
+bool AccumulationHelper::SettleAccumulation() {
+    if (!_stepPending && !AccumulationStarted) return false;
+    const bool goalPending = _stepPending && NeedUnlockSkin;
+    _stepPending = false;
+    StopAllRoutines();
+    AccumulationStarted = false;
+    CurrentProgress = LocalEndProgress;
+    if (NeedUnlockSkin) {
+        Show(GOAL, 1);
+    } else {
+        Show(RoundHalfToEven(CurrentProgress), CurrentProgress / GOAL);
+    }
+    return goalPending;
 }
 
 platform::Routine AccumulationHelper::DelayedStart() {
@@ -64,6 +80,7 @@ platform::Routine AccumulationHelper::DelayedStart() {
     AccumulationStarted = true;
     CurrentProgress = LocalStartProgress;
     if (!NeedUnlockSkin) {
+        _stepPending = false;
         if (AccumulationScreenLink* screen = Screen()) screen->UnlockAccumulationScreen();
     }
 }
@@ -85,5 +102,6 @@ void AccumulationHelper::Update() {
 
 platform::Routine AccumulationHelper::DelayedUnlock() {
     co_await platform::WaitForSeconds{UNLOCK_DELAY};
+    _stepPending = false;
     if (AccumulationScreenLink* screen = Screen()) screen->AccumulationGoalReached();
 }

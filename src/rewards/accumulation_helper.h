@@ -43,6 +43,10 @@ public:
     void InitializePercent();
     // Animates from startProgress to endProgress towards skinIndex; restarts a running animation.
     void StartAccumulation(int startProgress, int endProgress, int skinIndex);
+    // Brings a running step to its end at once (its window hides, or the player moves on): the bar
+    // shows the end value and no signal of that step arrives later. True when the step was heading
+    // for the goal and had not reported it: the caller then acts on the goal itself.
+    bool SettleAccumulation();
 
 private:
     platform::Routine DelayedStart();
@@ -53,4 +57,6 @@ private:
 
     // The percent the label shows, so the text changes only when the number does.
     int _shownPercent = -1;
+    // A started step has yet to send its last signal (the unlock below the goal, the goal at it).
+    bool _stepPending = false;
 };

@@ -39,8 +39,17 @@ void SkinsController::Start() {
 }
 
 void SkinsController::FindCustomizeWindow() {
+    if (CustomizeUiController) return;
+    // Only a window that was set up and has gone is a fault; a scene may have none.
+    if (_customizeWindowFound) SdkLogger::Warning("CustomizeUiController is null. Reinitialize");
     CustomizeWindowLink* window = CustomizeUiController.Find();
-    if (window && SkinsPreset) window->InitializeFromPreset(*SkinsPreset);
+    _customizeWindowFound = window != nullptr;
+    if (!window) {
+        if (!_customizeWindowSought) Debug::Log("SkinsController: the scene has no customise window");
+        _customizeWindowSought = true;
+        return;
+    }
+    if (SkinsPreset) window->InitializeFromPreset(*SkinsPreset);
 }
 
 const Skin* SkinsController::FindSkin(int skinIndex) const {
@@ -100,10 +109,8 @@ bool SkinsController::Wear(int skinIndex, bool needShowPreview) {
     if (needShowPreview) PreparePreview(skinIndex);
     if (GameManager* gameManager = GameManager::Instance())
         gameManager->SwitchCurrentSkin(skinIndex, controller);
-    if (!CustomizeUiController) {
-        SdkLogger::Warning("CustomizeUiController is null. Reinitialize");
-        FindCustomizeWindow();
-    }
+    // The game's start-up may wear the skin before this controller's own start.
+    FindCustomizeWindow();
     if (CustomizeWindowLink* window = CustomizeUiController.get()) window->UpdateAllButtons();
     return true;
 }
@@ -204,7 +211,8 @@ std::vector<int> SkinsController::GetCommonSkinIndexes() const {
 }
 
 std::optional<int> SkinsController::RequestRandomSkinIndexForChest() {
-    CustomizeWindowLink* window = CustomizeUiController.Find();
+    FindCustomizeWindow();
+    CustomizeWindowLink* window = CustomizeUiController.get();
     std::optional<int> skinIndex = window ? window->GenerateRandomSkinIndexForChest() : std::nullopt;
     if (!skinIndex) {
         SdkLogger::Info("Skin for reward non available");

@@ -42,7 +42,8 @@ public:
     platform::Ref<platform::GameObject> PreviewCameraObj;
     // The catalogue.
     platform::AssetRef<SkinsConfigurationPreset> SkinsPreset;
-    // The customise window, found in the scene before the first frame and again when missing.
+    // The customise window, found in the scene and set up once (at the first skin change or before
+    // the first frame, whichever comes first), and found again if that window goes.
     SceneLink<CustomizeWindowLink> CustomizeUiController;
 
     void Start() override;
@@ -79,6 +80,8 @@ public:
 private:
     // ChangeSkin for one index; false (logged, nothing changed) when that skin cannot be worn.
     bool Wear(int skinIndex, bool needShowPreview);
+    // Finds and sets up the customise window unless one is set up: once at start, and again (with
+    // a warning when the window set up before is gone) while none is.
     void FindCustomizeWindow();
     void ReportMissingSkin(int skinIndex) const;
     // The objects of root's children not yet scheduled for removal, as a list that later changes
@@ -86,4 +89,8 @@ private:
     static std::vector<platform::GameObject*> ChildObjects(const platform::Transform& root);
     // Appends the suffix to each name and schedules each object for removal.
     static void DestroyAll(const std::vector<platform::GameObject*>& objects, std::string_view suffix);
+
+    // The scene was searched for the customise window; the window bound was found (and set up).
+    bool _customizeWindowSought = false;
+    bool _customizeWindowFound = false;
 };

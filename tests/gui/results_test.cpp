@@ -9,6 +9,7 @@
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
 #include "platform/object/game_object.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/selectable.h"
 #include "rewards/skins_controller.h"
@@ -41,6 +42,20 @@ protected:
     // A shown video closes after a second; its reward follows.
     void WatchVideo() { RunSeconds(1.5f); }
     std::size_t LevelLoads() const { return log.Count(platform::LogLevel::Info, "Level index: "); }
+    // The combined layout with videos ready: a level with 4 coins won from `progress`, each win
+    // adding `points`, until the win window has been up for half a second.
+    void WinCombinedLayout(int progress, int points) {
+        config().WinAdsMechanic = WinAdsMechanicType::BothMechanics;
+        config().MinPercentForAccumulation = points;
+        config().MaxPercentForAccumulation = points;
+        UseReadyVideos();
+        LoadScene();
+        WaitForVideo();
+        game().CurrentAccumulationProgress = progress;
+        StartLevel();
+        CollectCoins(4);
+        WinLevel();
+    }
 };
 
 TEST_F(ResultsTest, PlainContinueBanksTheCoinsLoadsTheNextLevelAndReturnsToTheMainScreen) {
@@ -241,16 +256,7 @@ TEST_F(ResultsTest, AVideoClosingAfterItsWindowWasLeftGrantsNothing) {
 }
 
 TEST_F(ResultsTest, CombinedLayoutReachingTheGoalOffersTheSkinBeforeTheNextLevel) {
-    config().WinAdsMechanic = WinAdsMechanicType::BothMechanics;
-    config().MinPercentForAccumulation = 10;
-    config().MaxPercentForAccumulation = 10;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
-    game().CurrentAccumulationProgress = 95;
-    StartLevel();
-    CollectCoins(4);
-    WinLevel();
+    WinCombinedLayout(95, 10);
     ASSERT_EQ(State(BM_GROUP), "ShowProgress");
     EXPECT_EQ(game().CurrentAccumulationProgress, 100);
     RunSeconds(0.8f + 5 / 9.f + 0.6f);
@@ -272,6 +278,73 @@ TEST_F(ResultsTest, CombinedLayoutReachingTheGoalOffersTheSkinBeforeTheNextLevel
     EXPECT_EQ(LevelLoads(), loads + 1);
     EXPECT_TRUE(gui().IsMainScreenShown());
     EXPECT_EQ(State(BM_GROUP), "HidePrize");
+}
+
+constexpr const char* BM_MULTIPLY =
+    "Canvas/WinWindow/Content/BothMechanicsGroup/Content/Offer/MultiplyButton";
+
+struct GateCase {
+    const char* name;
+    int startProgress;
+    // Seconds after the window shows until the bar lets the player on: the start of a fill below
+    // the goal, the goal itself (0.8 s delay, 5 points at 9 per second, 0.5 s before the goal).
+    float opensAfter;
+};
+
+class CombinedGateTest : public ResultsTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(CombinedGateTest, TheContinueWaitsForTheBar) {
+    WinCombinedLayout(GetParam().startProgress, 5);
+    ASSERT_EQ(State(BM_GROUP), "ShowProgress");
+    const std::size_t loads = LevelLoads();
+
+    // The window has been up for half a second.
+    RunSeconds(GetParam().opensAfter - 0.5f - 0.15f);
+    EXPECT_EQ(gui().PlainContinueButton(), nullptr);
+    EXPECT_FALSE(Ui(BM_CONTINUE).GetComponent<platform::Button>()->interactable);
+    Tap(BM_CONTINUE);
+    EXPECT_EQ(LevelLoads(), loads) << "left the window while the bar was filling";
+
+    RunSeconds(0.3f);
+    EXPECT_EQ(gui().PlainContinueButton(), Ui(BM_CONTINUE).GetComponent<platform::Button>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, CombinedGateTest,
+                         ::testing::Values(GateCase{"BelowTheGoal", 50, 0.8f},
+                                           GateCase{"ReachingTheGoal", 95, 0.8f + 5 / 9.f + 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultsTest, AMultiplyVideoEndingBeforeTheGoalStillOffersTheSkinAndDecliningWithoutAVideoKeepsIt) {
+    WinCombinedLayout(95, 10);
+    // The video after this one takes far longer than this test runs.
+    platform::AdNetworkSettings slow = platform::AdNetwork::Settings();
+    slow.latencySeconds = 1000;
+    platform::AdNetwork::Configure(slow);
+    const std::size_t loads = LevelLoads();
+
+    // The video closes after a second, before the bar's goal 1.86 s after the window showed.
+    Tap(BM_MULTIPLY);
+    WatchVideo();
+
+    EXPECT_EQ(game().CoinsCount, 12);
+    EXPECT_EQ(State(BM_GROUP), "ShowPrize");
+    EXPECT_TRUE(gui().AccumulationGoalReady);
+    EXPECT_EQ(TextOf("Canvas/WinWindow/Content/BothMechanicsGroup/Content/PrizeProgress/Progress/Percents"),
+              "100%");
+    EXPECT_EQ(LevelLoads(), loads);
+    ASSERT_FALSE(OmbrixAdsManager::RewardedAdsIsAvailable());
+    RunSeconds(0.4f);
+
+    Tap(BM_DECLINE);
+
+    EXPECT_EQ(game().CurrentAccumulationProgress, 100);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("accprogress"), 100);
+    EXPECT_FALSE(gui().AccumulationGoalReady);
+    EXPECT_EQ(LevelLoads(), loads + 1);
+    EXPECT_TRUE(gui().IsMainScreenShown());
+    // Nothing of that step comes back later.
+    RunSeconds(3);
+    EXPECT_FALSE(gui().AccumulationGoalReady);
 }
 
 constexpr const char* ACC_GROUP = "Canvas/WinWindow/Content/AccumulationGroup";

@@ -7,8 +7,6 @@ TEST_F(GuiTest, SceneLoadsWithoutErrors) {
     LoadScene();
     std::vector<std::string> problems;
     for (const auto& entry : log.Entries()) {
-        // The customise window belongs to the rewards screens, not to this scene yet.
-        if (entry.message.find("CustomizeUiController is null") != std::string::npos) continue;
         if (entry.level >= platform::LogLevel::Warning)
             problems.push_back(std::string(platform::LogLevelName(entry.level)) + ": " + entry.message);
     }

@@ -172,3 +172,33 @@ TEST_F(AccumulationTest, WinningTheSkinWearsItAndEmptiesTheBar) {
         EXPECT_EQ(PlayerPrefs::GetInt(GameManager::ACCUMULATION_PROGRESS, -1), 0);
     }
 }
+
+TEST_F(AccumulationTest, ASettledStepEndsAtOnceAndSendsNothingLater) {
+    struct Case {
+        const char* name;
+        int start, end;
+        float settleAfter;
+        bool goalPending;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"before the fill starts", 30, 40, 0.3f, false, "40%"},
+        {"half way to the goal", 90, 100, 1.2f, true, "100%"},
+        {"filled, goal not yet reported", 98, 100, 1.1f, true, "100%"},
+        {"nothing running", 30, 40, 3.0f, false, "40%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->StartAccumulation(c.start, c.end, 62);
+        RunFor(c.settleAfter);
+        gui->unlockScreenTimes.clear();
+        gui->goalReachedTimes.clear();
+        EXPECT_EQ(bar->SettleAccumulation(), c.goalPending);
+        EXPECT_FALSE(bar->AccumulationStarted);
+        EXPECT_EQ(label->text, c.label);
+        RunFor(3);
+        EXPECT_TRUE(gui->unlockScreenTimes.empty());
+        EXPECT_TRUE(gui->goalReachedTimes.empty());
+        EXPECT_EQ(label->text, c.label);
+    }
+}

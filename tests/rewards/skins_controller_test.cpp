@@ -152,22 +152,37 @@ TEST_F(SkinsTest, CustomizeWindowIsSetUpOnceAndFollowsEveryChange) {
     RecordingCustomizeWindow& window =
         scene().CreateGameObject("Customize").AddComponent<RecordingCustomizeWindow>();
     LogCapture capture;
+    // The manager's start-up wears the skin before the controller's own start: one set-up.
     StartScene();
-    // The manager's start-up may wear the skin before the controller's own start: it finds the
-    // window itself, with a warning, and the window is not set up twice by that.
-    int afterStart = window.initializations;
-    EXPECT_GE(afterStart, 1);
+    EXPECT_EQ(window.initializations, 1);
     RunInFrame([&] { skins().ChangeSkin(11, false); });
-    EXPECT_EQ(window.initializations, afterStart);
+    EXPECT_EQ(window.initializations, 1);
     EXPECT_GE(window.buttonUpdates, 2);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, ""), 0u);
 }
 
-TEST_F(SkinsTest, MissingCustomizeWindowIsLookedForAgainWithAWarning) {
+TEST_F(SkinsTest, ASceneWithoutACustomizeWindowIsSearchedOnceWithoutWarnings) {
+    LogCapture capture;
     StartScene();
+    RunInFrame([&] { skins().ChangeSkin(11, false); });
+    RunInFrame([&] { skins().ChangeSkin(12, false); });
+    EXPECT_EQ(capture.Count(LogLevel::Info, "SkinsController: the scene has no customise window"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, ""), 0u);
+    EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_12"});
+}
+
+TEST_F(SkinsTest, ACustomizeWindowThatGoesIsLookedForAgainWithAWarning) {
+    platform::GameObject& first = scene().CreateGameObject("Customize");
+    first.AddComponent<RecordingCustomizeWindow>();
+    StartScene();
+    platform::DestroyImmediate(&first);
+    RecordingCustomizeWindow& second =
+        scene().CreateGameObject("Customize2").AddComponent<RecordingCustomizeWindow>();
     LogCapture capture;
     RunInFrame([&] { skins().ChangeSkin(11, false); });
     EXPECT_EQ(
         capture.Count(LogLevel::Warning, "[Ombrix] [ERROR] CustomizeUiController is null. Reinitialize"), 1u);
+    EXPECT_EQ(second.initializations, 1);
     EXPECT_EQ(CarNames(), std::vector<std::string>{"Car_11"});
 }
 
