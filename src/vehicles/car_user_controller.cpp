@@ -175,14 +175,21 @@ void CarUserController::ResetAcceleration() {
 void CarUserController::LockMovementAndStop() {
     _lockedMovement = true;
     Stop();
-    round_access::ShowResetButton(false);
+    ShowControls(false);
 }
 
 void CarUserController::UnlockMovement() {
     _lockedMovement = _resettingRotation = _resettingFloor = false;
     if (_body) _body->isKinematic = false;
     _canAccelerate = true;
-    round_access::ShowResetButton(true);
+    ShowControls(true);
+}
+
+void CarUserController::ShowControls(bool show) {
+    round_access::ShowResetButton(show);
+    // The steering stick takes presses only while the car can be driven, so a tap elsewhere in the
+    // game (the main screen's tap to start) is not swallowed by it.
+    if (Joystick) Joystick->SetEnabled(show);
 }
 
 void CarUserController::Stop() {
@@ -207,7 +214,7 @@ void CarUserController::ResettingRotationWithTimer() {
 
 void CarUserController::ResetPosFloor() {
     if (_resettingFloor) return;
-    round_access::ShowResetButton(false);
+    ShowControls(false);
     _resettingFloor = true;
     if (_body) _body->isKinematic = true;
     if (Proxy) Proxy->SetActive(false);
@@ -216,7 +223,7 @@ void CarUserController::ResetPosFloor() {
 }
 
 void CarUserController::ResettingFloor() {
-    round_access::ShowResetButton(true);
+    ShowControls(true);
     PlaceAtResetPosition();
     Stop();
     if (Proxy) Proxy->SetActive(true);

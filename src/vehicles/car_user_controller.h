@@ -9,8 +9,10 @@
 //
 // Callers: the zone controller locks the car at the end of every zone cycle
 // (LockMovementAndStop) and unlocks it at the next (UnlockMovement); the floor volume calls
-// ResetPosFloor; the game screen's reset button calls ResetPos. Input and driving stop while the
-// game is over, the car is locked or a recovery is pending. Main thread, fixed step for driving.
+// ResetPosFloor; the game screen's reset button calls ResetPos. The car shows the reset button and
+// enables its joystick while it can be driven, and hides and disables them while locked or fallen.
+// Input and driving stop while the game is over, the car is locked or a recovery is pending. Main
+// thread, fixed step for driving.
 #pragma once
 
 #include <vector>
@@ -111,6 +113,8 @@ private:
     void Turn(float degrees);
     void SetForwardVelocity(float speed);
     void PlaceAtResetPosition();
+    // The reset button and the steering stick.
+    void ShowControls(bool show);
     platform::Routine ResetAccelerationLater();
     void StartRecoveryTimer(float seconds, void (CarUserController::*recovery)());
     platform::Routine RecoverLater(float seconds, void (CarUserController::*recovery)());
