@@ -1,52 +1,72 @@
 #include "app/autoplay_driver.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "core/collectible_item_trigger.h"
-#include "core/game_end_helper.h"
 #include "core/game_manager.h"
-#include "core/player_controller.h"
+#include "core/levels_preset.h"
 #include "gui/gui_controller.h"
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
-#include "platform/object/scene_manager.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/time/time.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event_system.h"
+#include "round/game_gui.h"
+#include "round/safe_zones_controller.h"
 #include "services/ombrix_gdpr_canvas.h"
+#include "vehicles/car_user_controller.h"
 
 using namespace platform;
 
 namespace {
 
-// The finish volume is drawn with this chance, the fail volume otherwise.
-constexpr float kWinChance = 0.75f;
-constexpr float kDriveSpeed = 14.0f;
-constexpr float kWaypointReach = 1.0f;
 // Frames a tap's press and release take to reach the game.
 constexpr int kFramesForATap = 4;
 
-float Flat(const Vector3& from, const Vector3& to) {
-    Vector3 delta = to - from;
-    delta.y = 0;
-    return glm::length(delta);
+double Tenths(double value) {
+    return std::round(value * 10.0) / 10.0;
+}
+
+// "levels/island_ring" -> "island_ring".
+std::string ArenaName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+SafeZonesController* ZonesOf(GameManager& gameManager) {
+    GameObject* level = gameManager.CurrentLevelGO.get();
+    return level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+}
+
+CarUserController* PlayerCar(GameManager& gameManager) {
+    Component* player = gameManager.CurrentPlayerController.component();
+    return player ? player->gameObject().GetComponentInChildren<CarUserController>() : nullptr;
+}
+
+// The stick's radius in screen pixels, as the joystick measures it when pressed.
+float StickRadius(const Joystick& stick) {
+    const RectTransform* area = stick.background.get();
+    if (!area) area = stick.GetComponent<RectTransform>();
+    if (!area) return 0;
+    const Rect bounds = area->ScreenRect();
+    return std::min(bounds.width, bounds.height) * 0.5f;
 }
 
 }  // namespace
 
-void AutoplayDriver::Configure(int levels, std::uint64_t seed, std::ostream& output) {
+void AutoplayDriver::Configure(int levels, std::ostream& output, std::ostream* report) {
     _levelsToPlay = std::max(1, levels);
     _output = &output;
-    _draws.Seed(seed ^ 0x5eedULL);
+    _report = report;
 }
 
 bool AutoplayDriver::Tap(const Component& control) {
-    if (_tapCooldown > 0) return false;
+    if (_tapCooldown > 0 || _fingerDown) return false;
     auto* rect = control.GetComponent<RectTransform>();
     auto* events = control.gameObject().scene().FindSystem<UiEventSystem>();
     if (!rect || !events) return false;
@@ -69,11 +89,14 @@ bool AutoplayDriver::PassConsentWindow() {
 void AutoplayDriver::FollowLevel(GameManager& gameManager) {
     if (_phase == Phase::Starting && !gameManager.GameOver) {
         _record.startTime = Time::time();
-        PlanRoute(gameManager);
+        _player.Begin();
+        _observer.Begin();
         _phase = Phase::Driving;
         return;
     }
     if (_phase == Phase::Driving && gameManager.GameOver) {
+        LiftFinger();
+        _observer.Finish(ZonesOf(gameManager));
         // A win advances the level number; a loss keeps it.
         WriteRecord(gameManager.CurrentLevel != _record.level);
         _phase = Phase::Results;
@@ -83,8 +106,7 @@ void AutoplayDriver::FollowLevel(GameManager& gameManager) {
 void AutoplayDriver::WriteRecord(bool won) {
     GameManager* gameManager = GameManager::Instance();
     if (!gameManager || !_output) return;
-    _route.clear();
-    double duration = static_cast<double>(Time::time() - _record.startTime);
+    const RoundReport& round = _observer.report();
     nlohmann::ordered_json line = {
         {"level", _record.level},
         {"entry", _record.entry},
@@ -92,70 +114,96 @@ void AutoplayDriver::WriteRecord(bool won) {
         {"score", gameManager->ScoreForLevel()},
         {"best", gameManager->BestScore},
         {"coins", gameManager->CurrentCoinsCollected},
-        {"duration", std::round(duration * 10.0) / 10.0},
+        {"duration", Tenths(Time::time() - _record.startTime)},
+        {"arena", _record.arena},
+        {"bots", round.bots},
+        {"cycles", round.cycles},
+        {"destroyed", round.destroyed},
+        {"botCycles", round.botCycles},
+        {"botCyclesReached", round.botCyclesReached},
+        {"stillMax", Tenths(round.stillMax)},
     };
-    *_output << line.dump() << '\n';
+    const std::string text = line.dump();
+    *_output << text << '\n';
     _output->flush();
+    if (_report) {
+        *_report << text << '\n';
+        _report->flush();
+    }
     ++_levelsPlayed;
 }
 
 void AutoplayDriver::TapMainScreen(GuiController& gui) {
     RectTransform* tapArea = gui.TapArea();
-    auto* events = gameObject().scene().FindSystem<UiEventSystem>();
     if (!tapArea || !gui.IsMainScreenShown() || gui.PlainContinueButton()) return;
-    events = tapArea->gameObject().scene().FindSystem<UiEventSystem>();
+    auto* events = tapArea->gameObject().scene().FindSystem<UiEventSystem>();
     // A window that is still closing takes presses: wait until nothing clickable covers the area.
     if (!events || events->IsClickableAt(UiEventSystem::ScreenPointOf(*tapArea))) return;
     GameManager* gameManager = GameManager::Instance();
     if (!Tap(*tapArea) || !gameManager) return;
     _record.level = gameManager->CurrentLevel;
     _record.entry = gameManager->EntryForLevel(gameManager->CurrentLevel);
+    const LevelsPreset& levels = gameManager->ActiveLevelsPreset();
+    _record.arena = _record.entry < static_cast<int>(levels.Levels.size())
+                        ? ArenaName(levels.Levels[_record.entry])
+                        : std::string();
     _phase = Phase::Starting;
     _startDeadline = Time::frameCount() + kFramesForATap;
 }
 
-void AutoplayDriver::PlanRoute(GameManager& gameManager) {
-    _route.clear();
-    _routeIndex = 0;
-    GameObject* level = gameManager.CurrentLevelGO.get();
-    auto* player = gameManager.CurrentPlayerController.As<PlayerController>();
-    if (!level || !player) return;
-    Vector3 position = player->transform().position();
-    std::vector<CollectibleItemTrigger*> coins;
-    level->GetComponentsInChildren(coins);
-    std::vector<GameEndHelper*> ends;
-    level->GetComponentsInChildren(ends);
-    bool wantWin = _draws.NextUnit() < kWinChance;
-    GameEndHelper* target = nullptr;
-    for (GameEndHelper* end : ends) {
-        if (end->isFailed != wantWin && !target) target = end;
+void AutoplayDriver::Drive(GameManager& gameManager) {
+    SafeZonesController* zones = ZonesOf(gameManager);
+    CarUserController* car = PlayerCar(gameManager);
+    if (!zones) return;
+    _observer.Observe(*zones, Time::deltaTime());
+    const bool canDrive = car && !gameManager.GameOver && !car->_lockedMovement && !car->_resettingFloor &&
+                          !car->_resettingRotation;
+    if (!canDrive) {
+        LiftFinger();
+        return;
     }
-    if (!target && !ends.empty()) target = ends.front();
-    // Coins nearest first, on the way to the chosen volume.
-    std::sort(coins.begin(), coins.end(), [&](CollectibleItemTrigger* a, CollectibleItemTrigger* b) {
-        return Flat(position, a->transform().position()) < Flat(position, b->transform().position());
-    });
-    for (CollectibleItemTrigger* coin : coins) _route.push_back(coin->transform().position());
-    if (target) _route.push_back(target->transform().position());
+    const GameGUI* screen = GameGUI::Instance();
+    const bool resetShown = screen && screen->ResetBtn && screen->ResetBtn->activeInHierarchy();
+    const FingerInput finger = _player.Decide(*car, *zones, Time::deltaTime(), resetShown);
+    if (finger.tapReset) {
+        LiftFinger();
+        TapResetButton();
+        return;
+    }
+    ApplyFinger(finger, *car);
 }
 
-void AutoplayDriver::FixedUpdate() {
-    GameManager* gameManager = GameManager::Instance();
-    if (gameManager) FollowLevel(*gameManager);
-    if (_phase != Phase::Driving) return;
-    auto* player = gameManager ? gameManager->CurrentPlayerController.As<PlayerController>() : nullptr;
-    RigidBody* body = player ? player->Body.get() : nullptr;
-    if (!body || _routeIndex >= _route.size()) return;
-    Vector3 position = body->transform().position();
-    Vector3 waypoint = _route[_routeIndex];
-    if (Flat(position, waypoint) < kWaypointReach && _routeIndex + 1 < _route.size()) ++_routeIndex;
-    Vector3 direction = _route[_routeIndex] - position;
-    direction.y = 0;
-    float distance = glm::length(direction);
-    Vector3 velocity = body->velocity();
-    Vector3 flatVelocity = distance > 1e-3f ? direction / distance * kDriveSpeed : Vector3(0);
-    body->SetVelocity({flatVelocity.x, velocity.y, flatVelocity.z});
-    if (distance > 1e-3f) body->MoveRotation(math::LookRotation(direction / distance));
+void AutoplayDriver::ApplyFinger(const FingerInput& finger, const CarUserController& car) {
+    if (!finger.held) {
+        LiftFinger();
+        return;
+    }
+    if (_tapCooldown > 0) return;
+    const Joystick* stick = car.Joystick.get();
+    if (!_fingerDown) {
+        // Where a thumb rests: the middle of the joystick's area (the game screen, for a floating stick).
+        const RectTransform* area = stick ? stick->GetComponent<RectTransform>() : nullptr;
+        _pressPoint = area ? UiEventSystem::ScreenPointOf(*area)
+                           : Vector2(Screen::width() * 0.5f, Screen::height() * 0.3f);
+        Input::InjectPointerDown(_pressPoint);
+        _fingerDown = true;
+        return;
+    }
+    const float radius = stick ? StickRadius(*stick) : 0.0f;
+    Input::InjectPointerMove(_pressPoint + Vector2(finger.steer * radius, 0));
+}
+
+void AutoplayDriver::LiftFinger() {
+    if (!_fingerDown) return;
+    Input::InjectPointerUp(_pressPoint);
+    _fingerDown = false;
+    _tapCooldown = 2;
+}
+
+void AutoplayDriver::TapResetButton() {
+    const GameGUI* screen = GameGUI::Instance();
+    GameObject* button = screen ? screen->ResetBtn.get() : nullptr;
+    if (auto* control = button ? button->GetComponent<Button>() : nullptr) Tap(*control);
 }
 
 void AutoplayDriver::TakePlainContinue(GuiController& gui) {
@@ -194,6 +242,7 @@ void AutoplayDriver::Update() {
             if (Time::frameCount() > _startDeadline) _phase = Phase::MainScreen;
             break;
         case Phase::Driving:
+            Drive(*gameManager);
             if (Time::time() - _record.startTime > _levelTimeLimit) {
                 Debug::LogError("Autoplay: the level did not end within its time limit");
                 _finished = true;

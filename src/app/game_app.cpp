@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr int kDefaultFrames = 600;
-// Ten minutes of game time per level at most.
-constexpr int kAutoplayFramesPerLevel = 30000;
+// Twenty minutes of game time per level at most.
+constexpr int kAutoplayFramesPerLevel = 60000;
 
 // The loader scene when the bundle has one, else the game scene.
 const char* FirstScene() {
@@ -112,7 +113,15 @@ int RunGame(const LaunchOptions& options) {
     platform::GameObject& driverObject =
         platform::SceneManager::PersistentScene().CreateGameObject("Autoplay");
     auto& driver = driverObject.AddComponent<AutoplayDriver>();
-    driver.Configure(options.levels, options.seed, std::cout);
+    std::ofstream report;
+    if (!options.report.empty()) {
+        report.open(options.report, std::ios::trunc);
+        if (!report) {
+            platform::Debug::LogError("--report: cannot write '" + options.report.string() + "'");
+            return 1;
+        }
+    }
+    driver.Configure(options.levels, std::cout, report.is_open() ? &report : nullptr);
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
     RunFrames(engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); });
     if (NoLevelLoads()) return StopForNoLevel();

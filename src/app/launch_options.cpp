@@ -162,8 +162,13 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_option("--data-dir", options.dataDir, "Folder of the saved data, logs and analytics files")
         ->type_name("DIR");
     app.add_option("--resources", options.resources, "Folder of the game's resources")->type_name("DIR");
-    app.add_flag("--autoplay", options.autoplay, "A driver plays the levels and taps through the windows");
+    app.add_flag(
+        "--autoplay", options.autoplay,
+        "A driver plays the rounds with one finger (hold, drag sideways) and taps through the windows");
     app.add_option("--levels", raw.levels, "Levels the autoplay plays before it stops (≥ 1)")->type_name("N");
+    app.add_option("--report", options.report,
+                   "Autoplay: also write each level's line (result, arena, bots, cycles, ...) to this file")
+        ->type_name("FILE");
     app.add_option("--debug-level", options.debugLevel, "Play this level template directly (resource path)")
         ->type_name("PATH");
     app.add_option("--screenshot", options.screenshot,

@@ -20,6 +20,8 @@ struct LaunchOptions {
     // A driver plays the player's car and taps through the windows, for --levels levels.
     bool autoplay = false;
     int levels = 3;
+    // Autoplay: the level lines are also written to this file.
+    std::filesystem::path report;
     // A designer plays one level template directly.
     std::string debugLevel;
     bool checkSettings = false;

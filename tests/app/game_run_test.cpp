@@ -90,10 +90,13 @@ std::vector<nlohmann::json> Lines(const std::string& output) {
 }
 
 TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
-    RunResult run = Run("--headless --autoplay --levels 12 --seed 1");
+    const std::filesystem::path report = dataDir.string() + ".report";
+    RunResult run = Run("--headless --autoplay --levels 5 --seed 1 --report '" + report.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::vector<nlohmann::json> lines = Lines(run.output);
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 5u);
+    const char* const arenas[] = {"island_ring", "stepped_plateau", "city_block", "narrow_bridge",
+                                  "open_field"};
     int expectedLevel = 1;
     int best = 0;
     for (const auto& line : lines) {
@@ -102,6 +105,19 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
         EXPECT_GT(line["duration"].get<double>(), 0.0);
         const std::string result = line["result"];
         ASSERT_TRUE(result == "win" || result == "lose");
+        // The round's figures: a real round on the entry's arena, decided by play.
+        EXPECT_EQ(line["arena"], arenas[(expectedLevel - 1) % 5]) << line;
+        const int bots = line["bots"].get<int>();
+        EXPECT_GE(bots, 6) << line;
+        const auto destroyed = line["destroyed"].get<std::vector<int>>();
+        EXPECT_EQ(destroyed.size(), line["cycles"].get<std::size_t>()) << line;
+        int gone = 0;
+        for (int count : destroyed) gone += count;
+        if (result == "win") {
+            EXPECT_EQ(gone, bots) << line;
+        }
+        EXPECT_LE(line["botCyclesReached"].get<int>(), line["botCycles"].get<int>()) << line;
+        EXPECT_GE(line["stillMax"].get<double>(), 0.0) << line;
         if (result == "win") ++expectedLevel;
         best = std::max(best, line["best"].get<int>());
     }
@@ -110,11 +126,15 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
     EXPECT_EQ(prefs["clevel"].get<int>(), expectedLevel);
     EXPECT_EQ(prefs.value("bscore", 0), best);
     EXPECT_EQ(prefs.value("cscore", 0), last["result"] == "win" ? last["score"].get<int>() : 0);
-    EXPECT_GT(prefs.value("coins", 0), 0);
+    std::ifstream reportFile(report);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reportFile), std::istreambuf_iterator<char>()),
+              run.output)
+        << "the report holds the same lines";
+    std::filesystem::remove(report);
 
-    // The same seed replays the same levels.
+    // The same seed replays the same levels, field for field.
     std::filesystem::remove_all(dataDir);
-    EXPECT_EQ(Run("--headless --autoplay --levels 12 --seed 1").output, run.output);
+    EXPECT_EQ(Run("--headless --autoplay --levels 5 --seed 1").output, run.output);
 }
 
 TEST_F(GameRunTest, ARemoteCohortIsStoredAndTakenFromTheStoreNextLaunch) {

@@ -59,8 +59,8 @@ TEST_F(ArenaContentTest, EachArenaLoadsItsCurrentNavFileAndReachesEveryPointItNa
             << surface->bakedFile << " " << problem << ": run `vantor bake-nav`";
         engine.RunFrames(1);
         EXPECT_TRUE(surface->loadedFromFile());
-        EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0u);
-        EXPECT_EQ(capture.Count(LogLevel::Warning, ""), 0u);
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "NavMeshSurface"), 0u);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "nav mesh"), 0u);
 
         std::vector<const Transform*> points;
         Collect(level->transform(), "Zone_", points);

@@ -48,7 +48,7 @@ LevelSceneTest::LevelSceneTest() {
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     auto levels = std::make_shared<LevelsPreset>();
     levels->UseResourcesLoading = true;
-    for (int n = 1; n <= 5; ++n) levels->Levels.push_back("levels/level_" + std::to_string(n));
+    for (int n = 1; n <= 5; ++n) levels->Levels.push_back("levels/fixtures/level_" + std::to_string(n));
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(levels);
     OmbrixAbTestManager::ActiveCohort() = cohort;
 

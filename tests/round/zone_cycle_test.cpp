@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <set>
 
+#include "core/levels_preset.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/reflect/template.h"
 #include "platform/time/time.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "round/countdown_data.h"
@@ -376,32 +378,25 @@ TEST_F(RoundTest, TheZoneTimerOnTheGameScreenShowsTheCycle) {
 
 namespace {
 
-TEST_F(RoundTest, ALevelBreakingTheLimitsLogsAndKeepsPlayingSafely) {
+TEST_F(RoundTest, ALevelBreakingTheLimitsIsRefusedAtLoadNamingTheLimit) {
     struct Case {
         int groups;
         int zones;
-        const char* message;
+        const char* limit;
     };
-    for (const Case& c : {Case{1, 2, "no zone group other than"}, Case{2, 1, ""}}) {
-        SCOPED_TRACE(c.groups);
+    engine.Frame();  // the manager's start-up
+    for (const Case& c : {Case{1, 2, "it has 1 zone group; a level needs at least 2"},
+                          Case{2, 1, "zone group 0 has 1 zone; each group needs at least 2"}}) {
+        SCOPED_TRACE(c.limit);
         ArenaOptions options;
         options.groups = c.groups;
         options.zonesPerGroup = c.zones;
-        options.cycle = 1;
-        Load(options);
-        StartLevel();
-        SafeZonesController& controller = Controller();
-        if (*c.message) {
-            EXPECT_GE(log.Count(platform::LogLevel::Error, c.message), 1u);
-        }
-        // A group of one zone respawns fallen bots around that zone itself.
-        if (c.zones == 1) {
-            const auto& group = controller.Groups[static_cast<std::size_t>(controller._nextZoneGroupId)];
-            EXPECT_EQ(controller._respawnPoint, group.SafeZones[0]->ZoneTransform->position());
-        }
-        for (int bot = -1; bot < 3; ++bot) SetInside(bot, true);
-        RunToCycleEnd();
-        EXPECT_TRUE(AwaitNextCycle());
+        cohort->LevelsPreset->UseResourcesLoading = false;
+        cohort->LevelsPreset->NonResourcesLevels = {
+            platform::TemplateRef(std::make_shared<const platform::Template>("arena", ArenaJson(options)))};
+        log.Clear();
+        manager->LoadLevel(0);
+        EXPECT_EQ(log.Count(platform::LogLevel::Error, std::string("is refused: ") + c.limit), 1u);
     }
 }
 

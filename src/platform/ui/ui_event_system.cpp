@@ -156,7 +156,11 @@ GameObject* UiEventSystem::Raycast(Vector2 screenPoint) {
     return hit;
 }
 
-bool UiEventSystem::IsClickableAt(Vector2 screenPoint) { return FindHandler(Raycast(screenPoint), false) != nullptr; }
+bool UiEventSystem::IsClickableAt(Vector2 screenPoint) {
+    // A handler that only takes drags (a joystick's area, a scroll view's background) never clicks.
+    const PointerHandler* handler = FindHandler(Raycast(screenPoint), false);
+    return handler && !handler->HandlesDrag();
+}
 
 PointerEventData UiEventSystem::EventAt(Vector2 position) const {
     return {position, _pressPosition, position - _lastPosition};

@@ -46,7 +46,7 @@ public:
         return static_cast<bool>(_pressHandler) || static_cast<bool>(_dragHandler);
     }
     // Whether a press at the point would land on a clickable handler (drivers wait for a
-    // covering window to go before they tap what lies under it).
+    // covering window to go before they tap what lies under it); drag-only handlers do not click.
     bool IsClickableAt(Vector2 screenPoint);
 
     // The centre of a rectangle in screen pixels: where a driver presses to hit it.

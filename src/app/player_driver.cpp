@@ -1,0 +1,78 @@
+#include "app/player_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object/game_object.h"
+#include "platform/physics/rigid_body.h"
+#include "round/safe_zones_controller.h"
+#include "vehicles/car_user_controller.h"
+
+using platform::Vector3;
+
+namespace {
+
+constexpr float kCrawlSpeed = 1.0f;
+
+float FlatDistance(Vector3 a, Vector3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Signed angle (degrees) from the car's nose to the target, seen from above; positive is right.
+float Bearing(const platform::Transform& car, Vector3 target) {
+    const Vector3 local = car.InverseTransformPoint(target);
+    return glm::degrees(std::atan2(local.x, local.z));
+}
+
+}  // namespace
+
+void PlayerDriver::Begin() {
+    _path.ClearCorners();
+    _corner = 0;
+    _sincePlan = ReplanInterval;
+    _stuckFor = 0;
+    _holding = false;
+}
+
+void PlayerDriver::Plan(Vector3 from, Vector3 zone) {
+    _plannedZone = zone;
+    _sincePlan = 0;
+    _corner = 0;
+    if (!platform::NavMesh::CalculatePath(from, zone, platform::NavMesh::AllAreas, _path))
+        _path.ClearCorners();
+}
+
+Vector3 PlayerDriver::NextCorner(Vector3 position) {
+    const auto& corners = _path.corners();
+    while (_corner + 1 < corners.size() && FlatDistance(position, corners[_corner]) < CornerReach) ++_corner;
+    return _corner < corners.size() ? corners[_corner] : _plannedZone;
+}
+
+FingerInput PlayerDriver::Decide(const CarUserController& car, const SafeZonesController& zones,
+                                 float deltaTime, bool resetButtonShown) {
+    FingerInput finger;
+    const platform::Transform& transform = car.transform();
+    const Vector3 position = transform.position();
+    const Vector3 zone = zones.GetRealCurrentZone();
+    const float toCentre = FlatDistance(position, zone);
+    const float radius = std::max(zones.Radius, 1.0f);
+    _holding = _holding ? toCentre > StopShare * radius : toCentre > ResumeShare * radius;
+    if (!_holding) {
+        _stuckFor = 0;
+        return finger;
+    }
+    _sincePlan += deltaTime;
+    if (FlatDistance(zone, _plannedZone) > 0.5f || _sincePlan >= ReplanInterval) Plan(position, zone);
+    const float bearing = Bearing(transform, NextCorner(position));
+    finger.held = true;
+    finger.steer = std::clamp(bearing / FullSteerBearing, -1.0f, 1.0f);
+
+    const platform::RigidBody* body = car.body();
+    const bool crawling = body && glm::length(body->velocity()) < kCrawlSpeed;
+    _stuckFor = crawling ? _stuckFor + deltaTime : 0;
+    if (_stuckFor > StuckTime && resetButtonShown) {
+        _stuckFor = 0;
+        finger = {false, 0, true};
+    }
+    return finger;
+}

@@ -1,0 +1,53 @@
+// PlayerDriver: the autoplay's finger on the player's car. Each frame it looks at what a player sees
+// (the car, the active zone and the game screen's reset button) and decides what the finger does:
+// hold or lift, and how far to drag sideways, that is the joystick's horizontal axis. It heads
+// for the active zone along a nav path, lifts near the zone's centre and presses again when the car
+// drifts out; a car that stays stuck is freed with the reset button, as a player would.
+//
+// It only decides: AutoplayDriver turns the decision into pointer events. It never moves the car,
+// calls gameplay operations or reads anything a player could not see. Main thread.
+#pragma once
+
+#include "platform/nav/nav_mesh.h"
+#include "platform/object/math.h"
+
+class CarUserController;
+class SafeZonesController;
+
+struct FingerInput {
+    bool held = false;
+    // Wanted joystick horizontal axis in [-1, 1]; positive steers right.
+    float steer = 0;
+    // Lift and tap the game screen's reset button.
+    bool tapReset = false;
+};
+
+class PlayerDriver {
+public:
+    // Inside this share of the zone radius the finger lifts; outside the outer share it holds again.
+    float StopShare = 0.4f;
+    float ResumeShare = 0.7f;
+    // A path corner within this distance counts as reached.
+    float CornerReach = 4.0f;
+    // Bearing (degrees) that gives full stick.
+    float FullSteerBearing = 35.0f;
+    // Seconds between path plans while driving.
+    float ReplanInterval = 1.0f;
+    // Seconds at a crawl with the finger held before the reset button is pressed.
+    float StuckTime = 3.0f;
+
+    void Begin();
+    FingerInput Decide(const CarUserController& car, const SafeZonesController& zones, float deltaTime,
+                       bool resetButtonShown);
+
+private:
+    void Plan(platform::Vector3 from, platform::Vector3 zone);
+    platform::Vector3 NextCorner(platform::Vector3 position);
+
+    platform::NavMeshPath _path;
+    std::size_t _corner = 0;
+    platform::Vector3 _plannedZone{0};
+    float _sincePlan = 0;
+    float _stuckFor = 0;
+    bool _holding = false;
+};
