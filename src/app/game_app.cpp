@@ -104,6 +104,7 @@ int RunGame(const LaunchOptions& options) {
     }
     const char* scene = FirstScene();
     if (!platform::SceneManager::LoadScene(scene)) return 1;
+    if (window) window->Script(options);
     if (!options.autoplay) {
         int frames = options.frames >= 0 ? options.frames : (window ? -1 : kDefaultFrames);
         RunFrames(engine, window.get(), frames, NoLevelLoads);

@@ -174,6 +174,16 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_option("--screenshot", options.screenshot,
                    "Window runs: write the last frame to this PNG file and exit (with --frames N: frame N)")
         ->type_name("FILE");
+    app.add_option("--tap", options.taps,
+                   "Window runs: tap this object (a path such as "
+                   "Gui/Canvas/MainScreen/Content/SettingsButton) once it "
+                   "can be tapped; repeat for more, in order")
+        ->type_name("PATH")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--shoot-when", options.shootWhen,
+                   "Window runs with --screenshot: take it once this object has been shown (active and "
+                   "opaque) for a moment, then exit")
+        ->type_name("PATH");
     app.add_flag("--check-settings", options.checkSettings,
                  "Check the services settings and print the findings");
     app.add_option("--ads-fill", raw.adsFill, "Share of ad requests the local ad network fills, 0 to 1")

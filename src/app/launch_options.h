@@ -29,6 +29,9 @@ struct LaunchOptions {
     platform::LogLevel logLevel = platform::LogLevel::Info;
     // Window runs: write the last frame (see frames) to this PNG and exit.
     std::filesystem::path screenshot;
+    // Window runs: objects tapped in order, and the object whose showing takes the screenshot.
+    std::vector<std::string> taps;
+    std::string shootWhen;
     // Outside-service stand-ins.
     std::optional<float> adsFill;
     std::optional<float> adsLatency;

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "app/scripted_run.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/object/scene_manager.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
 
@@ -52,13 +55,22 @@ bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path
     return true;
 }
 
+void WindowSession::Script(const LaunchOptions& options) {
+    if (options.taps.empty() && options.shootWhen.empty()) return;
+    platform::GameObject& object = platform::SceneManager::PersistentScene().CreateGameObject("ScriptedRun");
+    _script = &object.AddComponent<ScriptedRun>();
+    _script->taps = options.taps;
+    _script->shootWhen = options.shootWhen;
+}
+
 bool WindowSession::Frame(platform::Engine& engine, bool last) {
     if (!_window->PumpEvents(engine)) return false;
     engine.Frame();
-    if (last && !_screenshot.empty() && !_screenshotWritten) {
+    const bool scripted = _script && _script->ready();
+    if ((last || scripted) && !_screenshot.empty() && !_screenshotWritten) {
         _screenshotWritten = _window->SaveScreenshot(_screenshot);
         if (_screenshotWritten) platform::Debug::Log("Screenshot written to " + _screenshot.string());
     }
     _window->SwapBuffers();
-    return true;
+    return !scripted;
 }

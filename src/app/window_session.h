@@ -1,7 +1,8 @@
 // WindowSession: the game shown in a window. Open decides whether the launch gets one (not
 // --headless, a display to open it on) and makes the window and its renderer; a launch that
 // cannot have one is told so in one log line and runs headless. Frame runs one engine frame with
-// the window's input and draws it; --screenshot writes the last frame of the run to a PNG.
+// the window's input and draws it; --screenshot writes the last frame of the run to a PNG, or the
+// frame a scripted run (--tap, --shoot-when) reaches its screen.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,8 @@ class GameWindow;
 class GlRenderer;
 }  // namespace platform
 
+class ScriptedRun;
+
 class WindowSession {
 public:
     // Null when the run is headless (asked for, or no display or GL context to be had).
@@ -23,7 +26,10 @@ public:
 
     // Hooks the renderer to the engine; false when it cannot draw (the caller goes on headless).
     bool Attach(platform::Engine& engine, const std::filesystem::path& resources);
-    // One frame; false once the window was closed. `last` marks the run's final frame.
+    // Adds the scripted taps and screenshot trigger of the launch, if any.
+    void Script(const LaunchOptions& options);
+    // One frame; false once the window was closed or the scripted screenshot was taken. `last`
+    // marks the run's final frame.
     bool Frame(platform::Engine& engine, bool last);
     // Whether the screenshot asked for was written (true when none was asked for).
     bool screenshotWritten() const { return _screenshot.empty() || _screenshotWritten; }
@@ -35,6 +41,7 @@ private:
     std::unique_ptr<platform::GlRenderer> _renderer;
     platform::Engine* _engine = nullptr;
     std::filesystem::path _screenshot;
+    ScriptedRun* _script = nullptr;
     bool _screenshotWritten = false;
 };
 
