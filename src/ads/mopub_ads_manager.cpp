@@ -84,6 +84,8 @@ void MopubAdsManager::LoadRewarded() {
         DebugLine("MoPub requesting rewarded");
         if (!RewardedAdUnitsAndroid.empty()) AdNetwork::RequestRewardedVideo(RewardedAdUnitsAndroid[0]);
         Subscribe(rewarded.Closed, [this](const std::string&) { OnRewardedShown(); });
+        Subscribe(rewarded.ShowFailed,
+                  [this](const std::string&, const std::string& error) { OnRewardedShowFailed(error); });
     } catch (const std::exception& error) {
         RewardedPluginFailed = true;
         FailureLine("Mopub initialization failed on load rewarded plugin", error);
@@ -102,6 +104,8 @@ void MopubAdsManager::LoadInterstitial() {
         if (!InterstitialAdUnitsAndroid.empty())
             AdNetwork::RequestInterstitial(InterstitialAdUnitsAndroid[0]);
         Subscribe(interstitial.Closed, [this](const std::string&) { OnInterstitialShown(); });
+        Subscribe(interstitial.ShowFailed,
+                  [this](const std::string&, const std::string& error) { OnInterstitialShowFailed(error); });
     } catch (const std::exception& error) {
         InterstitialPluginFailed = true;
         FailureLine("Mopub initialization failed on load interstitial plugin", error);
@@ -226,6 +230,23 @@ void MopubAdsManager::OnRewardedShown() {
     }
     WaitingForRewardedShown = false;
     RequestRewarded();
+}
+
+void MopubAdsManager::OnInterstitialShowFailed(const std::string& error) {
+    Debug::Log("MoPub interstitial show failed: " + error);
+    OnInterstitialShownCallback.clear();
+    _interstitialReady = !InterstitialAdUnitsAndroid.empty() &&
+                         AdNetwork::IsLoaded(AdKind::Interstitial, InterstitialAdUnitsAndroid[0]);
+    if (!_interstitialReady) RequestInterstitial();
+}
+
+void MopubAdsManager::OnRewardedShowFailed(const std::string& error) {
+    Debug::Log("MoPub rewarded show failed: " + error);
+    OnRewardedShownCallback.clear();
+    WaitingForRewardedShown = false;
+    _rewardedReady =
+        !RewardedAdUnitsAndroid.empty() && AdNetwork::IsLoaded(AdKind::Rewarded, RewardedAdUnitsAndroid[0]);
+    if (!_rewardedReady) RequestRewarded();
 }
 
 void MopubAdsManager::RequestInterstitial() {

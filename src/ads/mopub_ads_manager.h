@@ -1,9 +1,9 @@
 // MopubAdsManager: the scene singleton of the MoPub provider. It starts the ad network's SDK,
 // keeps one interstitial and one rewarded video loaded, re-requests after each show and, after a
 // failed load, after a retry wait of game time (forever), and runs the game's callbacks when an
-// ad closes. A call into the SDK that throws abandons that kind of ad for the rest of the process
-// (its ...PluginFailed flag). With the no-ads flag stored, neither interstitials nor the banner
-// are loaded at start; rewarded videos always are.
+// ad closes; a show the SDK refuses leaves it as it was. A call into the SDK that throws abandons that kind
+// of ad for the rest of the process (its ...PluginFailed flag). With the no-ads flag stored, neither
+// interstitials nor the banner are loaded at start; rewarded videos always are.
 //
 // MoPubService: the static facade that the ads manager and consent use for the banner and the
 // SDK's consent; it does nothing while the scene has no MopubAdsManager. Main thread only.
@@ -84,6 +84,10 @@ private:
     void OnBannerFailed(const std::string& adUnit, const std::string& error);
     void OnInterstitialShown();
     void OnRewardedShown();
+    // A show the SDK refused: the manager goes back to where it was before the show was asked
+    // for (the ad still ready if the SDK still has it), and the refused show's callback never runs.
+    void OnInterstitialShowFailed(const std::string& error);
+    void OnRewardedShowFailed(const std::string& error);
     void RequestInterstitial();
     void RequestRewarded();
     void RequestBanner();

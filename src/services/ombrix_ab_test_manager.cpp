@@ -129,6 +129,11 @@ bool OmbrixAbTestManager::PlayerInCohort() {
     return platform::PlayerPrefs::HasKey(COHORT_KEY);
 }
 
+bool OmbrixAbTestManager::ActiveCohortIsStored() {
+    return HasActiveCohort() && PlayerInCohort() &&
+           platform::PlayerPrefs::GetString(COHORT_KEY) == ActiveCohort()->CohortName;
+}
+
 std::string OmbrixAbTestManager::GetActiveCohortName() {
     return ActiveCohort() ? ActiveCohort()->CohortName : "";
 }

@@ -33,6 +33,9 @@ public:
     static bool HasActiveCohort();
     // A cohort name is stored.
     static bool PlayerInCohort();
+    // The active cohort is the stored one: the player was placed in it, rather than running the
+    // control cohort by default (no name, or one this list lacks).
+    static bool ActiveCohortIsStored();
     // The active cohort's name and number; "" and -1 before the selection.
     static std::string GetActiveCohortName();
     static int GetActiveCohortIndex();

@@ -56,14 +56,23 @@ void OmbrixAnalytics::EndLevel(int level, int score, bool levelComplete, std::st
 }
 
 void OmbrixAnalytics::SendPlayerCohortToAnalytics() {
-    if (PlayerPrefs::HasKey(PLAYER_COHORT_SENDED)) {
-        SendToAnalytics(PlayerPrefs::GetString(PLAYER_COHORT_SENDED));
+    // An empty record means the first launch ran a cohort it did not store: the report is still due.
+    const bool recorded = PlayerPrefs::HasKey(PLAYER_COHORT_SENDED);
+    const std::string reported = recorded ? PlayerPrefs::GetString(PLAYER_COHORT_SENDED) : std::string();
+    if (!reported.empty()) {
+        SendToAnalytics(reported);
         return;
     }
     std::string cohort = OmbrixAbTestManager::GetActiveCohortName();
     std::transform(cohort.begin(), cohort.end(), cohort.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!IsFirstLaunch() || cohort.empty()) return;
+    if (cohort.empty() || (!recorded && !IsFirstLaunch())) return;
+    if (!OmbrixAbTestManager::ActiveCohortIsStored()) {
+        // The control cohort run by default is not the player's cohort: nothing is reported yet.
+        if (!recorded) PlayerPrefs::SetString(PLAYER_COHORT_SENDED, "");
+        platform::Debug::Log("Cohort " + cohort + " is not stored; its report waits for a stored cohort");
+        return;
+    }
     PlayerPrefs::SetString(PLAYER_COHORT_SENDED, cohort);
     SendToAnalytics(cohort);
 }

@@ -18,7 +18,8 @@ const char* LevelResultName(LevelResult result);
 
 class OmbrixAnalytics {
 public:
-    // Lower-case name of the cohort first reported for this install.
+    // Lower-case name of the cohort first reported for this install; empty while the report waits
+    // for a stored cohort (the first launch ran the control cohort by default).
     static constexpr const char* PLAYER_COHORT_SENDED = "PLAYER_COHORT_SENDED";
 
     static void StartLevel(int level);
@@ -28,7 +29,8 @@ public:
                          LevelResult levelResult, std::string_view reason = {});
     // GameAnalytics only.
     static void EndLevel(int level, int score, bool levelComplete, std::string_view reason);
-    // Once per launch, after the profile is loaded: the cohort recorded at the first launch.
+    // Once per launch, after the profile is loaded: the cohort recorded when the install first ran
+    // a stored cohort (from the first launch on; an older install without the record never reports).
     static void SendPlayerCohortToAnalytics();
     static void AdShow(AdsType adsType, AdsPlacement placement, std::string_view adsSdk);
     static void AcceptGDPR();

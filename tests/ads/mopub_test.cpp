@@ -79,6 +79,70 @@ TEST_P(RefusalTest, RefusedWithoutCallback) {
 INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+struct BusyScreenCase {
+    const char* name;
+    AdKind onScreen;
+    AdKind asked;
+    const char* line;
+};
+
+const BusyScreenCase kBusyScreens[] = {
+    {"rewarded_over_interstitial", AdKind::Interstitial, AdKind::Rewarded,
+     "MoPub rewarded show failed: a full-screen ad is already on screen"},
+    {"interstitial_over_rewarded", AdKind::Rewarded, AdKind::Interstitial,
+     "MoPub interstitial show failed: a full-screen ad is already on screen"},
+};
+
+class BusyScreenTest : public AdsTest, public ::testing::WithParamInterface<BusyScreenCase> {
+protected:
+    static void Show(MopubAdsManager& mopub, AdKind kind, std::function<void()> callback) {
+        if (kind == AdKind::Rewarded)
+            mopub.ShowRewarded(std::move(callback));
+        else
+            mopub.ShowInterstitial(std::move(callback));
+    }
+    static bool Ready(const MopubAdsManager& mopub, AdKind kind) {
+        return kind == AdKind::Rewarded ? mopub.RewardedReady() : mopub.InterstitialReady();
+    }
+};
+
+}  // namespace
+
+// A show asked for while another full-screen ad is up is refused by the SDK: the manager stays as
+// it was, the refused callback never runs, and that kind of ad works again afterwards.
+TEST_P(BusyScreenTest, ARefusedShowLeavesTheManagerAsItWas) {
+    const BusyScreenCase& row = GetParam();
+    AdNetwork::Configure(QuickNetwork());
+    MopubAdsManager& mopub = AddMopub();
+    engine.RunFrames(3);
+    int firstCallbacks = 0;
+    int refusedCallbacks = 0;
+    Show(mopub, row.onScreen, [&] { ++firstCallbacks; });
+    engine.Frame();
+    ASSERT_NE(AdNetwork::FullScreenOnScreen(), nullptr);
+
+    Show(mopub, row.asked, [&] { ++refusedCallbacks; });
+    engine.Frame();
+
+    EXPECT_EQ(log.Count(LogLevel::Info, row.line), 1u);
+    EXPECT_TRUE(Ready(mopub, row.asked));
+    EXPECT_FALSE(mopub.WaitingForRewardedShown && row.asked == AdKind::Rewarded);
+    RunSeconds(1.5);
+    EXPECT_EQ(firstCallbacks, 1);
+    EXPECT_EQ(refusedCallbacks, 0);
+
+    int laterCallbacks = 0;
+    Show(mopub, row.asked, [&] { ++laterCallbacks; });
+    RunSeconds(1.5);
+    EXPECT_EQ(laterCallbacks, 1);
+    EXPECT_EQ(refusedCallbacks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BusyScreenTest, ::testing::ValuesIn(kBusyScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Through the ads manager, as every rewarded action calls it: granted once per video, also when
 // the player closes it early, and never again for a stray close notification.
 TEST_F(AdsTest, RewardedIsGrantedOncePerVideo) {

@@ -25,6 +25,11 @@ protected:
         cohort->MainPreset->CurrentAdsProvider = provider;
         OmbrixAbTestManager::ActiveCohort() = cohort;
     }
+    // The selection placed the player in the cohort and stored its name.
+    static void PlaceInCohort(const std::string& name) {
+        SelectCohort(name);
+        PlayerPrefs::SetString(OmbrixAbTestManager::COHORT_KEY, name);
+    }
     // The file's events of one service, without the service's own start and switch records.
     std::vector<json> Events(const char* service) const {
         std::vector<json> events;
@@ -202,7 +207,7 @@ TEST_F(AnalyticsTest, FailingServiceCallsAreLoggedAndTheGameGoesOn) {
 
 TEST_F(AnalyticsTest, FirstLaunchStoresTheCohortAndEveryLaunchReportsIt) {
     StartServices();
-    SelectCohort("Variant_A");
+    PlaceInCohort("Variant_A");
     OmbrixAnalytics::SendPlayerCohortToAnalytics();
     EXPECT_EQ(PlayerPrefs::GetString(OmbrixAnalytics::PLAYER_COHORT_SENDED), "variant_a");
 
@@ -221,6 +226,29 @@ TEST_F(AnalyticsTest, FirstLaunchStoresTheCohortAndEveryLaunchReportsIt) {
                    Line("GameAnalytics", "custom_dimension_01", {{"value", "variant_a"}}));
     }
     EXPECT_EQ(log.Count(LogLevel::Info, "[EDITOR] Send cohort variant_a - 0"), 2u);
+}
+
+// A first launch whose remote configuration timed out runs control without storing it; the
+// install's report goes out with the cohort a later launch stores, and stays that one.
+TEST_F(AnalyticsTest, ACohortRunWithoutStoringIsNotReportedAndTheFirstStoredOneIs) {
+    StartServices();
+    OmbrixAnalytics::SendPlayerCohortToAnalytics();
+    EXPECT_EQ(PlayerPrefs::GetString(OmbrixAnalytics::PLAYER_COHORT_SENDED, "absent"), "");
+    EXPECT_TRUE(Events("GameAnalytics").empty());
+    PlayerPrefs::SetInt("clevel", 3);
+
+    Launch();
+    StartServices();
+    PlaceInCohort("variant_b");
+    OmbrixAnalytics::SendPlayerCohortToAnalytics();
+    // Control active at a later launch: the recorded cohort is reported.
+    Launch();
+    StartServices();
+    OmbrixAnalytics::SendPlayerCohortToAnalytics();
+
+    EXPECT_EQ(PlayerPrefs::GetString(OmbrixAnalytics::PLAYER_COHORT_SENDED), "variant_b");
+    EXPECT_EQ(log.Count(LogLevel::Info, "[EDITOR] Send cohort variant_b"), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "[EDITOR] Send cohort control"), 0u);
 }
 
 TEST_F(AnalyticsTest, InstallWithASavedLevelButNoCohortKeyNeverReports) {

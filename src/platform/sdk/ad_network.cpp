@@ -109,6 +109,12 @@ struct AdNetwork::State {
     std::vector<Unit> units;
     std::optional<FullScreenAd> fullScreen;
     bool shownPending = false;
+    struct RefusedShow {
+        AdKind kind;
+        std::string adUnit;
+        std::string reason;
+    };
+    std::vector<RefusedShow> refusedShows;
     double closeAt = 0;
     std::optional<BannerAd> banner;
     bool consent = false;
@@ -150,6 +156,8 @@ struct AdNetwork::State {
     }
     void Answer(std::size_t index);
     void Show(AdKind kind, const std::string& adUnit);
+    // Logs the refusal and reports it on the next frame.
+    void RefuseShow(AdKind kind, const std::string& adUnit, const std::string& reason);
     void CloseFullScreen();
 };
 
@@ -182,11 +190,11 @@ void AdNetwork::State::Show(AdKind kind, const std::string& adUnit) {
                                                : AdNetworkCall::ShowInterstitial);
     Unit* unit = FindUnit(kind, adUnit);
     if (fullScreen) {
-        Debug::LogWarning("AdNetwork: a full-screen ad is already on screen; " + adUnit + " is not shown");
+        RefuseShow(kind, adUnit, "a full-screen ad is already on screen");
         return;
     }
     if (!unit || unit->status != Status::Loaded) {
-        Debug::LogWarning("AdNetwork: ad unit " + adUnit + " is not loaded; nothing is shown");
+        RefuseShow(kind, adUnit, "the ad unit is not loaded");
         return;
     }
     unit->status = Status::Idle;  // a shown ad is used up
@@ -196,6 +204,11 @@ void AdNetwork::State::Show(AdKind kind, const std::string& adUnit) {
     bool early = kind == AdKind::Rewarded && settings.closeRewardedEarly;
     bool selfClosing = early || Headless() || !userClosesAds;
     closeAt = selfClosing ? now + (early ? settings.earlyCloseSeconds : settings.autoCloseSeconds) : kNever;
+}
+
+void AdNetwork::State::RefuseShow(AdKind kind, const std::string& adUnit, const std::string& reason) {
+    Debug::LogWarning("AdNetwork: " + adUnit + " is not shown: " + reason);
+    refusedShows.push_back({kind, adUnit, reason});
 }
 
 void AdNetwork::State::CloseFullScreen() {
@@ -220,6 +233,11 @@ void AdNetwork::State::Tick(State& state) {
     for (std::size_t i = 0; i < state.units.size(); ++i) {
         if (state.units[i].status == Status::Requested && now >= state.units[i].answerAt) state.Answer(i);
     }
+    // Taken out first: a listener may ask to show again.
+    std::vector<RefusedShow> refused;
+    refused.swap(state.refusedShows);
+    for (const RefusedShow& show : refused)
+        state.EventsOf(show.kind).ShowFailed.Invoke(show.adUnit, show.reason);
     if (state.fullScreen && state.shownPending) {
         state.shownPending = false;
         state.EventsOf(state.fullScreen->kind).Shown.Invoke(state.fullScreen->adUnit);

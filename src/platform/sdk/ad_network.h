@@ -82,11 +82,13 @@ struct BannerAd {
 };
 
 // The SDK's notifications for one kind of ad. Loaded carries the ad unit and the ad's height in
-// pixels (banners: the banner height); Failed the ad unit and the error text; Shown and Closed the
-// ad unit (Closed: dismissed interstitial, closed rewarded video; banners never close).
+// pixels (banners: the banner height); Failed (a load) and ShowFailed (a refused show) the ad unit
+// and the error text; Shown and Closed the ad unit (Closed: dismissed interstitial, closed rewarded
+// video; banners never close).
 struct AdKindEvents {
     Event<const std::string&, float> Loaded;
     Event<const std::string&, const std::string&> Failed;
+    Event<const std::string&, const std::string&> ShowFailed;
     Event<const std::string&> Shown;
     Event<const std::string&> Closed;
 };
@@ -115,7 +117,8 @@ public:
     static void RequestInterstitial(const std::string& adUnit);
     static void RequestRewardedVideo(const std::string& adUnit);
     static void RequestBanner(const std::string& adUnit, AdPosition position, float width, float height);
-    // Showing a unit that is not loaded, or while a full-screen ad is up, logs a warning and shows nothing.
+    // Showing a unit that is not loaded, or while a full-screen ad is up, logs a warning, shows
+    // nothing and reports ShowFailed; a loaded unit stays loaded.
     static void ShowInterstitial(const std::string& adUnit);
     static void ShowRewardedVideo(const std::string& adUnit);
     // Throws AdNetworkError when that unit has no banner, as the SDK does.
