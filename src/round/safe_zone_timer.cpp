@@ -10,6 +10,8 @@
 
 VANTOR_REGISTER_COMPONENT(SafeZoneTimer) {
     type.Field("_timeRemaining", &SafeZoneTimer::_timeRemaining);
+    type.Field("_timerIsRunning", &SafeZoneTimer::_timerIsRunning);
+    type.Field("_currentTextTimer", &SafeZoneTimer::_currentTextTimer);
     type.Field("timeText", &SafeZoneTimer::timeText);
     type.Field("AffixText", &SafeZoneTimer::AffixText);
     type.Field("SuffixText", &SafeZoneTimer::SuffixText);

@@ -50,6 +50,20 @@ VANTOR_REGISTER_COMPONENT(SafeZonesController) {
     type.Field("SafeZoneTimer", &SafeZonesController::SafeZoneTimer);
     type.Field("_playerAgent", &SafeZonesController::_playerAgent);
     type.Field("_playerCountdown", &SafeZonesController::_playerCountdown);
+    // The run-time state is registered like the configuration: every field can be written from data.
+    type.Field("_nextZoneGroupId", &SafeZonesController::_nextZoneGroupId);
+    type.Field("_nextZoneInGroupId", &SafeZonesController::_nextZoneInGroupId);
+    type.Field("_currentSafeZonePosition", &SafeZonesController::_currentSafeZonePosition);
+    type.Field("_respawnPoint", &SafeZonesController::_respawnPoint);
+    type.Field("Bots", &SafeZonesController::Bots);
+    type.Field("_botsCountDowns", &SafeZonesController::_botsCountDowns);
+    type.Field("_botsAgents", &SafeZonesController::_botsAgents);
+    type.Field("_carsControllersBots", &SafeZonesController::_carsControllersBots);
+    type.Field("_player", &SafeZonesController::_player);
+    type.Field("_camera", &SafeZonesController::_camera);
+    type.Field("_countdownRunning", &SafeZonesController::_countdownRunning);
+    type.Field("_invokedWarningStageCountdown", &SafeZonesController::_invokedWarningStageCountdown);
+    type.Field("_invokedCriticalStageCountdown", &SafeZonesController::_invokedCriticalStageCountdown);
     type.Method("InitializeZones", &SafeZonesController::InitializeZones);
     type.Method("ActivateNextZone", &SafeZonesController::ActivateNextZone);
 }
