@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CohortCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServicesTest, RemoteConfigurationWithoutCohortRunsControlUnsaved) {
+    WriteLocalSdkSettings({{"remoteConfig", {{"cohortWeights", nullptr}}}});
     GameAnalyticsSDKService::Initialize({});
     RunSeconds(1);
     ASSERT_TRUE(platform::GameAnalytics::IsRemoteConfigsReady());

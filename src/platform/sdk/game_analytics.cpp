@@ -7,6 +7,7 @@
 #include "platform/reflect/registry.h"
 #include "platform/sdk/analytics_log.h"
 #include "platform/sdk/analytics_settings.h"
+#include "platform/sdk/install_identity.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/run_state.h"
 #include "platform/sdk/sdk_config.h"
@@ -92,7 +93,7 @@ void GameAnalytics::Initialize() {
     GameAnalyticsState& state = State();
     if (state.initialized) return;
     state.failingEvents = AnalyticsServiceSettings("gameAnalytics").TextList("failingEvents");
-    state.remote.Configure(LoadSdkSection("remoteConfig"), CurrentSdkOverrides());
+    state.remote.Configure(LoadSdkSection("remoteConfig"), CurrentSdkOverrides(), InstallIdentity());
     state.initialized = true;
     AnalyticsLog::Append(kServiceName, "start", nlohmann::json::object());
     state.remote.StartFetch(Time::realtimeSinceStartup());

@@ -1,6 +1,10 @@
 #include "platform/sdk/remote_config.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/log/debug.h"
+#include "platform/sdk/install_identity.h"
 #include "platform/sdk/sdk_overrides.h"
 
 namespace platform {
@@ -16,9 +20,48 @@ std::optional<double> ReadDelay(const nlohmann::json& section) {
     return std::nullopt;
 }
 
+// The cohort the weights give the install, or nothing (no weights, none above zero, bad entries).
+std::optional<std::string> WeightedCohort(const nlohmann::json& section, std::string_view installIdentity) {
+    auto weights = section.find("cohortWeights");
+    if (weights == section.end() || installIdentity.empty()) return std::nullopt;
+    std::vector<std::pair<std::string, double>> entries;
+    double total = 0;
+    if (weights->is_array()) {
+        for (const nlohmann::json& entry : *weights) {
+            const auto cohort = entry.find("cohort");
+            const auto weight = entry.find("weight");
+            if (!entry.is_object() || cohort == entry.end() || !cohort->is_string() ||
+                weight == entry.end() || !weight->is_number() || !(weight->get<double>() >= 0)) {
+                Debug::LogError(
+                    "remoteConfig.cohortWeights: every entry needs a \"cohort\" name and a "
+                    "\"weight\" >= 0; no cohort is handed out");
+                return std::nullopt;
+            }
+            entries.emplace_back(cohort->get<std::string>(), weight->get<double>());
+            total += entries.back().second;
+        }
+    }
+    if (!weights->is_array() || !(total > 0)) {
+        Debug::LogError(
+            "remoteConfig.cohortWeights must list cohorts with weights above zero; no cohort is handed out");
+        return std::nullopt;
+    }
+    double point = InstallDraw(std::string(installIdentity), "cohort") * total;
+    for (const auto& [cohort, weight] : entries) {
+        if (point < weight) return cohort;
+        point -= weight;
+    }
+    // Rounding at the very top end: the last cohort with a weight.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->second > 0) return it->first;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-void RemoteConfig::Configure(const nlohmann::json& section, const SdkOverrides& overrides) {
+void RemoteConfig::Configure(const nlohmann::json& section, const SdkOverrides& overrides,
+                             std::string_view installIdentity) {
     _values.clear();
     _arrivalTime.reset();
     _ready = false;
@@ -31,6 +74,10 @@ void RemoteConfig::Configure(const nlohmann::json& section, const SdkOverrides& 
         }
     }
     _delaySeconds = ReadDelay(section);
+    if (!_values.contains("cohort")) {
+        if (std::optional<std::string> cohort = WeightedCohort(section, installIdentity))
+            _values["cohort"] = *cohort;
+    }
     if (overrides.remoteCohort) _values["cohort"] = *overrides.remoteCohort;
     if (overrides.remoteDelaySeconds) {
         double delay = *overrides.remoteDelaySeconds;

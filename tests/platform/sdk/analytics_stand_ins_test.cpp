@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "platform/app/engine.h"
@@ -13,7 +15,9 @@
 #include "platform/sdk/app_metrica.h"
 #include "platform/sdk/facebook_sdk.h"
 #include "platform/sdk/game_analytics.h"
+#include "platform/sdk/install_identity.h"
 #include "platform/sdk/remote_config.h"
+#include "platform/sdk/sdk_config.h"
 #include "platform/sdk/sdk_overrides.h"
 
 using nlohmann::json;
@@ -97,6 +101,118 @@ TEST(RemoteConfigTest, LaunchOverridesReplaceCohortAndDelay) {
     remote.StartFetch(0);
     remote.Poll(100);
     EXPECT_FALSE(remote.IsReady());
+}
+
+// The cohort the weights hand out to an install, once the values have arrived.
+std::string CohortFor(const json& section, const std::string& identity,
+                      const platform::SdkOverrides& overrides = {}) {
+    platform::RemoteConfig remote;
+    remote.Configure(section, overrides, identity);
+    remote.StartFetch(0);
+    remote.Poll(100);
+    return remote.GetValue("cohort", "none");
+}
+
+json Weights(double control, double variantA, double variantB) {
+    return {{"delaySeconds", 0},
+            {"cohortWeights",
+             {{{"cohort", "control"}, {"weight", control}},
+              {{"cohort", "variant_a"}, {"weight", variantA}},
+              {{"cohort", "variant_b"}, {"weight", variantB}}}}};
+}
+
+TEST(RemoteConfigTest, WeightsPlaceEachInstallInOneCohortInProportion) {
+    struct Case {
+        const char* name;
+        json section;
+        double control, variantA, variantB;  // expected shares
+    };
+    const Case cases[] = {
+        {"even", Weights(1, 1, 1), 1 / 3., 1 / 3., 1 / 3.},
+        {"three to one", Weights(3, 1, 0), 0.75, 0.25, 0},
+        {"one cohort", Weights(0, 2, 0), 0, 1, 0},
+    };
+    constexpr int kInstalls = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, int> counts;
+        for (int install = 0; install < kInstalls; ++install) {
+            const std::string identity = "install-" + std::to_string(install);
+            const std::string cohort = CohortFor(c.section, identity);
+            ++counts[cohort];
+            if (install % 500 == 0) {
+                EXPECT_EQ(CohortFor(c.section, identity), cohort) << identity;
+            }
+        }
+        EXPECT_EQ(counts["none"], 0);
+        EXPECT_NEAR(counts["control"] / double(kInstalls), c.control, 0.03);
+        EXPECT_NEAR(counts["variant_a"] / double(kInstalls), c.variantA, 0.03);
+        EXPECT_NEAR(counts["variant_b"] / double(kInstalls), c.variantB, 0.03);
+    }
+}
+
+TEST(RemoteConfigTest, AGivenCohortOrTheLaunchOverrideWinsOverTheWeights) {
+    json section = Weights(1, 1, 1);
+    platform::SdkOverrides overrides;
+    overrides.remoteCohort = "variant_b";
+    EXPECT_EQ(CohortFor(section, "install-1", overrides), "variant_b");
+    section["values"] = {{"cohort", "variant_a"}};
+    for (int install = 0; install < 20; ++install)
+        EXPECT_EQ(CohortFor(section, "install-" + std::to_string(install)), "variant_a");
+}
+
+TEST(RemoteConfigTest, BadWeightsHandOutNoCohort) {
+    for (json weights :
+         {json::array(), json("control"), json::array({{{"cohort", "control"}, {"weight", -1}}}),
+          json::array({{{"weight", 1}}})}) {
+        SCOPED_TRACE(weights.dump());
+        platform::LogCapture log;
+        EXPECT_EQ(CohortFor({{"delaySeconds", 0}, {"cohortWeights", weights}}, "install-1"), "none");
+        EXPECT_EQ(log.Count(platform::LogLevel::Error, "remoteConfig.cohortWeights"), 1u);
+    }
+}
+
+TEST_F(AnalyticsStandInTest, TheInstallIdentityIsKeptInTheDataFolderAndReplacedWhenDamaged) {
+    Start();
+    const std::string first = platform::InstallIdentity();
+    EXPECT_EQ(first.size(), 32u);
+    std::string stored;
+    std::getline(std::ifstream(dataDir / "install_id"), stored);
+    EXPECT_EQ(stored, first);
+    Start();
+    EXPECT_EQ(platform::InstallIdentity(), first) << "the next launch of the same install";
+
+    std::ofstream(dataDir / "install_id") << "not an identity\n";
+    Start();
+    const std::string replaced = platform::InstallIdentity();
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "is not valid; a new one replaces it"), 1u);
+    std::getline(std::ifstream(dataDir / "install_id"), stored);
+    EXPECT_EQ(stored, replaced);
+}
+
+TEST_F(AnalyticsStandInTest, TheShippedWeightsSplitInstallsOverEveryCohortAndEachKeepsItsOwn) {
+    Start();
+    const json section = platform::LoadSdkSection("remoteConfig");
+    std::set<std::string> cohorts;
+    for (int install = 0; install < 300; ++install)
+        cohorts.insert(CohortFor(section, "install-" + std::to_string(install)));
+    EXPECT_EQ(cohorts, (std::set<std::string>{"control", "variant_a", "variant_b"}));
+
+    // Through the analytics stand-in: the install's cohort, the same at the next launch.
+    WriteLocalSettings({{"remoteConfig", {{"delaySeconds", 0}}}});
+    std::string handedOut;
+    for (int launch = 0; launch < 2; ++launch) {
+        Start();
+        GameAnalytics::Initialize();
+        engine->RunFrames(2);
+        const std::string cohort = GameAnalytics::GetRemoteConfigsValueAsString("cohort", "none");
+        EXPECT_EQ(cohort, CohortFor(section, platform::InstallIdentity()));
+        if (launch == 1) {
+            EXPECT_EQ(cohort, handedOut);
+        }
+        handedOut = cohort;
+    }
 }
 
 TEST_F(AnalyticsStandInTest, GameAnalyticsDeliversTheRemoteConfigurationFromTheFrame) {
