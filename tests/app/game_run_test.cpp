@@ -352,11 +352,14 @@ TEST_F(GameRunTest, TheExecutableFindsItsResourcesBesideItselfAndCarriesNoSource
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.find("error:"), std::string::npos) << run.errors;
 
+#ifndef __SANITIZE_ADDRESS__
+    // Sanitizer builds name their source files for their reports; a release build names none.
     const std::filesystem::path checkout =
         std::filesystem::canonical(std::filesystem::path(Binary()).parent_path() / "resources").parent_path();
     std::ifstream binary(Binary(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find(checkout.string()), std::string::npos) << checkout;
+#endif
 }
 
 }  // namespace

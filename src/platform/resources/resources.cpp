@@ -88,6 +88,9 @@ ResourceRootChoice Resources::FindRoot(const fs::path& requested) {
         return named(fromEnvironment, "from VANTOR_RESOURCES");
     }
     const fs::path executableDir = fs::read_symlink("/proc/self/exe", error).parent_path();
+    // Never a path relative to the working folder.
+    if (error || !executableDir.is_absolute())
+        return {{}, "the executable's own folder is unknown (" + error.message() + ")"};
     const fs::path beside = executableDir / "resources";
     const fs::path above = executableDir.parent_path() / "resources";
     for (const fs::path& candidate : {beside, above}) {

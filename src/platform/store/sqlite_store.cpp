@@ -322,7 +322,7 @@ std::string FileUri(const std::filesystem::path& path) {
 // How a reader opens the file. With no writer and no journal the file cannot change while it is
 // read, so it is opened as immutable: SQLite then creates no -wal/-shm companions beside it.
 // Otherwise (a game is running, or a killed one left its journal) the companions already exist.
-int OpenForRead(const std::filesystem::path& path, sqlite3** db) {
+int OpenReadOnly(const std::filesystem::path& path, sqlite3** db) {
     namespace fs = std::filesystem;
     std::error_code error;
     const bool quiet =
@@ -340,7 +340,7 @@ Attempt TryOpen(const std::filesystem::path& path, StoreAccess access) {
     auto connection = std::make_unique<SqliteConnection>();
     int code = writing ? sqlite3_open_v2(path.c_str(), &connection->db,
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                       : OpenForRead(path, &connection->db);
+                       : OpenReadOnly(path, &connection->db);
     if (code != SQLITE_OK) {
         attempt.failure = {connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code), false};
         return attempt;
