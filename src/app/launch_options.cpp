@@ -146,7 +146,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.footer(
         "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
         "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder \"resources\"\n"
-        "beside the executable or one level above it.\n"
+        "beside the executable, one level above it or in ../share/vantor/resources (an installed game).\n"
         "Languages: " +
         LanguageNames() + ".");
     // A later repetition wins, so a wrapper script's defaults can be overridden.

@@ -93,12 +93,14 @@ ResourceRootChoice Resources::FindRoot(const fs::path& requested) {
         return {{}, "the executable's own folder is unknown (" + error.message() + ")"};
     const fs::path beside = executableDir / "resources";
     const fs::path above = executableDir.parent_path() / "resources";
-    for (const fs::path& candidate : {beside, above}) {
+    // The installed layout: <prefix>/bin/vantor and <prefix>/share/vantor/resources.
+    const fs::path installed = executableDir.parent_path() / "share" / "vantor" / "resources";
+    for (const fs::path& candidate : {beside, above, installed}) {
         if (fs::is_directory(candidate, error)) return {candidate, ""};
     }
     return {{},
-            "no resources found beside the executable ('" + beside.string() + "' or '" + above.string() +
-                "'); name them with --resources DIR or VANTOR_RESOURCES"};
+            "no resources found beside the executable ('" + beside.string() + "', '" + above.string() +
+                "' or '" + installed.string() + "'); name them with --resources DIR or VANTOR_RESOURCES"};
 }
 
 const fs::path& Resources::Root() {
