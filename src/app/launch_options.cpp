@@ -142,7 +142,10 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     CLI::App app{
         "Vantor: a casual car battle-royale game.\n"
         "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile\n"
-        "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them"};
+        "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them\n"
+        "In the window: F1 colliders, F2 wheel rays, F3 nav mesh, F4 bot paths, F5 zone discs, F6 frame "
+        "time, "
+        "F11 full screen"};
     app.footer(
         "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
         "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder \"resources\"\n"

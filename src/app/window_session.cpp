@@ -10,6 +10,8 @@
 #include "platform/object/scene_manager.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
+#include "services/developer_views.h"
+#include "services/frame_rate_counter_component.h"
 
 bool DisplayAvailable() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -52,6 +54,10 @@ bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path
     }
     _engine = &engine;
     engine.SetPresenter(_renderer.get());
+    platform::GameObject& tools =
+        platform::SceneManager::PersistentScene().CreateGameObject("DeveloperTools");
+    tools.AddComponent<DeveloperViews>();
+    tools.AddComponent<FrameRateCounterComponent>();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/camera/post_process_volume.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -11,6 +13,7 @@
 #include "platform/render/trail.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "window_fixture.h"
 
@@ -147,6 +150,37 @@ TEST_F(RendererTest, LooksGradeTheSceneAndEffectsDrawOverIt) {
     Pixel corner = At(2, 2);
     EXPECT_GT(corner.r, 200);
     EXPECT_LT(corner.g, 60) << "the vignette colours the edges";
+}
+
+TEST_F(RendererTest, DeveloperViewsAndOverlayDrawOverTheScene) {
+    Camera& camera = AddCamera({0, 8, -14}, {0, 0, 0});
+    camera.backgroundColor = {0, 0, 0, 1};
+    GameObject& crate = scene().CreateGameObject("Crate");
+    crate.AddComponent<BoxCollider>().size = {4, 4, 4};
+    DebugDraw::Set(DebugView::Colliders, true);
+    DebugDraw::Line({-20, 0, 0}, {20, 0, 0}, {1, 0, 0, 1});
+    Draw();
+    DebugDraw::Reset();
+    Vector2 onLine = ScreenOf(camera, {6, 0, 0});
+    Pixel line = At(static_cast<int>(onLine.x), static_cast<int>(onLine.y));
+    EXPECT_GT(line.r, 200) << "a line game code added";
+    int green = 0;
+    for (int x = 0; x < width(); ++x)
+        for (int y = 0; y < height(); y += 3)
+            if (At(x, y).g > 150 && At(x, y).r < 100) ++green;
+    EXPECT_GT(green, 20) << "the collider's outline";
+    EXPECT_TRUE(DebugDraw::Lines().empty()) << "lines live one frame";
+
+    struct Label : Component {
+        void OnGUI() override { ImmediateGui::Label({0, 0, 300, 40}, "16.7 ms (60 fps)", 40, {1, 1, 1, 1}); }
+    };
+    scene().CreateGameObject("Overlay").AddComponent<Label>();
+    Draw();
+    int lit = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = height() - 40; y < height(); ++y)
+            if (At(x, y).Luminance() > 0.8f) ++lit;
+    EXPECT_GT(lit, 30) << "the overlay's text in the top-left corner";
 }
 
 TEST_F(RendererTest, CanvasImagesTextAndLabels) {

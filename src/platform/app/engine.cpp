@@ -16,6 +16,7 @@
 #include "platform/routine/routine.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/immediate_gui.h"
 
 namespace platform {
 namespace {
@@ -149,6 +150,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
     ForEachScene([](Scene& scene) { scene.RunUpdate(); });
     RoutineScheduler::ResumeAll();
     ForEachScene([](Scene& scene) { scene.RunLateUpdate(); });
+    ImmediateGui::Clear();
     ForEachScene([](Scene& scene) { scene.RunRender(); });
     if (_presenter) _presenter->Draw(interpolation());
     ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });

@@ -13,9 +13,27 @@ namespace platform {
 
 enum class KeyCode : std::uint16_t {
     None = 0,
-    Escape, Space, Return, Backspace, Tab,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    A, D, S, W, R, P, F1, F2, F3,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    A,
+    D,
+    S,
+    W,
+    R,
+    P,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
     Count
 };
 

@@ -12,6 +12,7 @@
 #include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
+#include "platform/render/debug_draw.h"
 
 namespace platform {
 namespace {
@@ -60,6 +61,12 @@ KeyCode MapKey(SDL_Keycode key) {
             return KeyCode::F2;
         case SDLK_F3:
             return KeyCode::F3;
+        case SDLK_F4:
+            return KeyCode::F4;
+        case SDLK_F5:
+            return KeyCode::F5;
+        case SDLK_F6:
+            return KeyCode::F6;
         default:
             return KeyCode::None;
     }
@@ -231,6 +238,9 @@ void GameWindow::HandleEvent(const SDL_Event& event, Engine& engine) {
                 break;
             }
             if (event.key.repeat) break;
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym >= SDLK_F1 &&
+                event.key.keysym.sym <= SDLK_F5)
+                DebugDraw::Toggle(static_cast<DebugView>(event.key.keysym.sym - SDLK_F1));
             if (KeyCode key = MapKey(event.key.keysym.sym); key != KeyCode::None)
                 Input::InjectKey(key, event.type == SDL_KEYDOWN);
             break;

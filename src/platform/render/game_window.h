@@ -55,6 +55,8 @@ public:
     // Writes that frame to a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file) const;
     void ToggleFullscreen();
+    SDL_Window* sdlWindow() const { return _window; }
+    void* glContext() const { return _context; }
     // Measures the drawable and sets Screen to the game area.
     void UpdateViewport();
 

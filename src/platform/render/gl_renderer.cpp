@@ -28,17 +28,20 @@ GlRenderer::~GlRenderer() {
     if (!_ready) return;
     _scene.Shutdown();
     _effects.Shutdown();
+    _debug.Shutdown();
     _post.Shutdown();
     _ui.Shutdown();
+    _overlay.Shutdown();
 }
 
 bool GlRenderer::Init(const std::filesystem::path& resources) {
-    if (!_scene.Init() || !_effects.Init() || !_post.Init() ||
+    if (!_scene.Init() || !_effects.Init() || !_debug.Init() || !_post.Init() ||
         !_ui.Init(resources.empty() ? std::filesystem::path() : resources / "fonts")) {
         Debug::LogWarning("The renderer's shaders do not run on this GL context; nothing is drawn");
         return false;
     }
     if (!_ui.hasText()) Debug::LogWarning("No font: the interface is drawn without text");
+    _overlay.Init(_window);
     _ready = true;
     return true;
 }
@@ -120,13 +123,18 @@ void GlRenderer::Draw(float interpolation) {
             _post.End(look, viewport);
             ++passes;
         }
+        _debug.Draw(view);
     }
+    // Lines nobody drew (no camera) are dropped with the frame.
+    DebugDraw::Lines().clear();
     _ui.Begin(viewport.width, viewport.height);
     if (hasView) _ui.DrawLabels(view);
     _ui.DrawCanvases();
     _ui.Flush();
     glDisable(GL_SCISSOR_TEST);
-    _figures.drawCalls = _scene.drawCalls() + _effects.drawCalls() + _ui.drawCalls() + passes;
+    _overlay.Draw(_window);
+    _figures.drawCalls = _scene.drawCalls() + _effects.drawCalls() + _debug.drawCalls() + _ui.drawCalls() +
+                         _overlay.drawCalls() + passes;
     _figures.meshInstances = _scene.instancesDrawn();
     _figures.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -10,7 +10,9 @@
 
 #include "platform/app/frame_presenter.h"
 #include "platform/object/object.h"
+#include "platform/render/debug_renderer.h"
 #include "platform/render/effects_renderer.h"
+#include "platform/render/imgui_overlay.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/post_process_pass.h"
 #include "platform/render/scene_renderer.h"
@@ -48,8 +50,10 @@ private:
     GameWindow& _window;
     SceneRenderer _scene;
     EffectsRenderer _effects;
+    DebugRenderer _debug;
     PostProcessPass _post;
     UiRenderer _ui;
+    ImGuiOverlay _overlay;
     bool _ready = false;
     FrameFigures _figures;
     // The followed body's last two fixed-step poses.
