@@ -30,8 +30,23 @@ void VantorWheelEffects::Start() {
         skidParticles = grandparent->gameObject().GetComponentInChildren<platform::ParticleSystem>();
     if (skidParticles) skidParticles->Stop();
     _wheelCollider = GetComponent<platform::WheelCollider>();
-    _marks.reserve(MAX_SKID_MARKS);
     FindDetachedParent();
+    FillPool();
+}
+
+void VantorWheelEffects::FillPool() {
+    _marks.reserve(MAX_SKID_MARKS);
+    if (skidParticles) skidParticles->Emit(0);  // sizes its particle pool now, not at the first slip
+    while (_marks.size() < static_cast<std::size_t>(MAX_SKID_MARKS)) {
+        GameObject* created = platform::Instantiate(SkidTrailPrefab, SkidTrailsDetachedParent.get());
+        if (!created) return;
+        if (auto* ribbon = created->GetComponent<platform::Trail>()) {
+            ribbon->AddPosition(created->transform().position());
+            ribbon->Clear();
+        }
+        created->SetActive(false);
+        _marks.push_back({created, 0, 0, false});
+    }
 }
 
 void VantorWheelEffects::FindDetachedParent() {

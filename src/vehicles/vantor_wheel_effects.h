@@ -3,9 +3,9 @@
 // step at the tyre's contact point and lays a skid mark (a trail that follows the wheel); when the
 // slip ends the mark is left on the ground under the shared "Skid Trails - Detached" object and
 // removed 10 s later. A wheel without a wheel collider uses Radius for the contact point.
-// Marks come from a pool of MAX_SKID_MARKS per wheel: a removed mark is deactivated and reused for
-// a later slip, fully reset; when all are in use the oldest finished mark is taken early (the
-// overflow rule), so slipping reaches the heap only while the pool fills.
+// Marks come from a pool of MAX_SKID_MARKS per wheel, made at start: a removed mark is deactivated
+// and reused for a later slip, fully reset; when all are in use the oldest finished mark is taken
+// early (the overflow rule), so slipping never reaches the heap.
 //
 // Callers: VantorController every physics step (EmitTyreSmoke while slipping, else
 // EndSkidTrail), CarWheelsData. Main thread.
@@ -29,7 +29,7 @@ class VantorWheelEffects final : public platform::Component {
 public:
     static constexpr const char* DETACHED_PARENT_NAME = "Skid Trails - Detached";
     static constexpr float SKID_TRAIL_LIFETIME = 10;
-    static constexpr int MAX_SKID_MARKS = 4;
+    static constexpr int MAX_SKID_MARKS = 3;
 
     platform::TemplateRef SkidTrailPrefab;
     // Shared by every wheel; found or created at start.
@@ -60,6 +60,7 @@ private:
 
     float WheelRadius() const;
     void FindDetachedParent();
+    void FillPool();
     SkidMark* TakeMark();
     platform::Routine RemoveMarkLater(int index, int generation);
 
