@@ -1,9 +1,13 @@
 #include "ads/ombrix_purchasing_manager.h"
 
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/sdk/app_store.h"
 #include "platform/sdk/run_state.h"
+#include "platform/time/time.h"
 #include "services/sdk_logger.h"
 
 namespace {
@@ -12,13 +16,36 @@ struct PurchasingState {
     platform::Ref<platform::Component> owner;
     PurchaseGui* gui = nullptr;
     std::vector<std::string> heldCompletions;
+    float timeoutSeconds = OmbrixPurchasingManager::DEFAULT_TIMEOUT_SECONDS;
+    // Real time by which the store's answer is due; none while no purchase or restore waits.
+    std::optional<double> answerDue;
+
+    // A wait past its time-out ends the GUI's wait; the store's answer may still come.
+    static void Tick(PurchasingState& state) {
+        if (!state.answerDue || platform::Time::realtimeSinceStartup() < *state.answerDue) return;
+        state.answerDue.reset();
+        std::ostringstream line;
+        line << "The store has not answered within " << state.timeoutSeconds
+             << " s; its answer is still taken when it comes";
+        SdkLogger::Warning(line.str());
+        if (PurchaseGui* gui = OmbrixPurchasingManager::BoundGui()) {
+            gui->ShowHideLoader(false);
+            gui->ShowHideError(true);
+        }
+    }
 };
 
 PurchasingState& State() {
     return platform::RunState<PurchasingState>();
 }
 
+void StartWait() {
+    PurchasingState& state = State();
+    state.answerDue = platform::Time::realtimeSinceStartup() + state.timeoutSeconds;
+}
+
 void Complete(const std::string& productId) {
+    State().answerDue.reset();
     SdkLogger::Info("Purchase complete: " + productId);
     if (PurchaseGui* gui = OmbrixPurchasingManager::BoundGui())
         gui->OnPurchaseComplete(productId);
@@ -27,6 +54,7 @@ void Complete(const std::string& productId) {
 }
 
 void Fail(const std::string& productId, const platform::PurchaseFailure& failure) {
+    State().answerDue.reset();
     SdkLogger::Warning("Purchase " + (productId.empty() ? std::string("restore") : productId) + " failed (" +
                        std::string(platform::PurchaseFailureReasonName(failure.reason)) +
                        "): " + failure.message);
@@ -38,13 +66,23 @@ void Fail(const std::string& productId, const platform::PurchaseFailure& failure
 
 }  // namespace
 
-void OmbrixPurchasingManager::Initialize() {}
+void OmbrixPurchasingManager::Initialize(float timeoutSeconds) {
+    if (!(timeoutSeconds > 0)) {
+        std::ostringstream line;
+        line << "The purchase time-out must be above 0 s; using " << DEFAULT_TIMEOUT_SECONDS << " s";
+        SdkLogger::Warning(line.str());
+        timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
+    }
+    State().timeoutSeconds = timeoutSeconds;
+}
 
 void OmbrixPurchasingManager::BuyProduct(const std::string& productId) {
+    StartWait();
     platform::AppStore::Purchase(productId, &Complete, &Fail);
 }
 
 void OmbrixPurchasingManager::RestorePurchases() {
+    StartWait();
     platform::AppStore::Restore(&Complete, &Fail);
 }
 

@@ -1,10 +1,11 @@
 // OmbrixPurchasingManager: the game's facade to the store's in-app purchasing (the app store
 // stand-in). A completed purchase, and every product a restore finds, reaches the game through
 // the GUI's purchase-complete handler, on the main thread. A purchase or restore that fails or is
-// cancelled hides the GUI's loading indicator and shows its error window, so a failed purchase
-// never leaves the loader up. The GUI controller binds itself through BindGui; a completion that
-// arrives while no GUI is bound waits for the next bind, so a bought product is never lost.
-// Main thread only.
+// cancelled hides the GUI's loading indicator and shows its error window, and so does one the
+// store has not answered within the time-out, so the loader never stays up for good; an answer
+// after the time-out is still delivered and honoured. The GUI controller binds itself through
+// BindGui; a completion that arrives while no GUI is bound waits for the next bind, so a bought
+// product is never lost. Main thread only.
 #pragma once
 
 #include <string>
@@ -27,8 +28,11 @@ class OmbrixPurchasingManager {
 public:
     static constexpr const char* NO_ADS_PRODUCT = "com.quilbo.base.noads";
 
-    // Nothing to set up: the store answers from the start of the run. Kept for the boot's call.
-    static void Initialize();
+    static constexpr float DEFAULT_TIMEOUT_SECONDS = 20;
+
+    // The longest wait, in seconds of real time, for the store's answer (the boot passes the
+    // settings' value; until then the default holds).
+    static void Initialize(float timeoutSeconds);
     static void BuyProduct(const std::string& productId);
     static void RestorePurchases();
     // No effect; the GUI reports a successful no-ads purchase here.

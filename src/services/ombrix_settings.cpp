@@ -90,4 +90,5 @@ VANTOR_REGISTER_RECORD(OmbrixSettings) {
     type.Field("TenjinApiKey", &OmbrixSettings::TenjinApiKey);
     type.Field("Ios14Compatible", &OmbrixSettings::Ios14Compatible);
     type.Field("RemoteConfigTimeoutSeconds", &OmbrixSettings::RemoteConfigTimeoutSeconds);
+    type.Field("PurchaseTimeoutSeconds", &OmbrixSettings::PurchaseTimeoutSeconds);
 }

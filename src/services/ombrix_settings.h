@@ -58,6 +58,9 @@ struct OmbrixSettings {
     // Longest wait, in seconds of real time, for the remote configuration before the boot selects
     // the cohort without it (A/B testing on): a player offline on first launch still gets in.
     float RemoteConfigTimeoutSeconds = 5;
+    // Longest wait, in seconds of real time, for the store's answer to a purchase or a restore
+    // before the loader hides and the error window shows (a later answer is still honoured).
+    float PurchaseTimeoutSeconds = 20;
 
     // Validates the cohort list: writes each finding to the engine log (errors, then a summary
     // line) and returns the number of errors.

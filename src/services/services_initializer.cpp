@@ -89,7 +89,7 @@ void ServicesInitializer::GDPRAccepted() {
 void ServicesInitializer::InitializeServices() {
     SdkLogger::Info("Initialize Services");
     _servicesIsInitialized = true;
-    OmbrixPurchasingManager::Initialize();
+    OmbrixPurchasingManager::Initialize(Settings().PurchaseTimeoutSeconds);
     InitializeAppsFlyer();
     InitializeAdjust();
     InitializeTenjin();

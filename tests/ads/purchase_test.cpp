@@ -133,6 +133,46 @@ TEST_P(OutcomeTest, PurchaseEndsTheLoaderWait) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A store that has not answered within the time-out ends the wait with the error window; an
+// answer that still comes is delivered and honoured.
+TEST_F(PurchaseTest, AnUnansweredPurchaseEndsTheWaitAtTheTimeOutAndALateAnswerStillCounts) {
+    struct Case {
+        const char* name;
+        PurchaseOutcome outcome;
+        double storeDelay;
+        bool completesLate;
+    };
+    // A store that never answers stays busy: that case goes last.
+    const Case cases[] = {
+        {"answered after the time-out", PurchaseOutcome::Success, 3, true},
+        {"never answered", PurchaseOutcome::Never, 1, false},
+    };
+    OmbrixPurchasingManager::Initialize(2);
+    RecordingGui& gui = BindGui();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStoreSettings settings = Store(c.outcome);
+        settings.delaySeconds = c.storeDelay;
+        AppStore::Configure(settings);
+        gui.errorShown = false;
+        const std::size_t completedBefore = gui.completed.size();
+        BuyNoAds(gui);
+        RunSeconds(1.9);
+        EXPECT_TRUE(gui.loaderShown);
+        EXPECT_FALSE(gui.errorShown);
+        RunSeconds(0.2);
+        EXPECT_FALSE(gui.loaderShown);
+        EXPECT_TRUE(gui.errorShown);
+        EXPECT_EQ(log.Count(platform::LogLevel::Warning, "The store has not answered within 2 s"), 1u);
+        RunSeconds(1.5);
+        EXPECT_EQ(gui.completed.size() - completedBefore, c.completesLate ? 1u : 0u);
+        if (c.completesLate) {
+            EXPECT_TRUE(SaveHelper::isNoAdsPurchased());
+        }
+        log.Clear();
+    }
+}
+
 TEST_F(PurchaseTest, UnknownProductAndASecondPurchaseFailWhileTheFirstCompletes) {
     AppStore::Configure(Store(PurchaseOutcome::Success));
     RecordingGui& gui = BindGui();
