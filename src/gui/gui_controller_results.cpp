@@ -13,6 +13,7 @@
 #include "platform/ui/selectable.h"
 #include "rewards/accumulation_helper.h"
 #include "rewards/skins_controller.h"
+#include "services/ombrix_localization.h"
 
 using platform::Animator;
 using window_rules::Hide;
@@ -97,7 +98,9 @@ platform::Routine GuiController::DelayedWinShow() {
 
 void GuiController::ShowCollectedCoins() {
     const GameManager* manager = Manager();
-    const std::string reward = FormatText(REWARD_TEXT_FORMAT, manager ? manager->CurrentCoinsCollected : 0);
+    const std::string reward =
+        FormatText(LocalizedFormat(LocalizationKeys::REWARD_TEXT_FORMAT, REWARD_TEXT_FORMAT),
+                   manager ? manager->CurrentCoinsCollected : 0);
     if (RewardText) RewardText->text = reward;
     if (BMRewardText) BMRewardText->text = reward;
 }

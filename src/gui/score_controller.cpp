@@ -19,6 +19,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "services/ombrix_localization.h"
 
 using platform::GameObject;
 using window_rules::IsInAnyState;
@@ -160,7 +161,7 @@ void ScoreController::ResetData(int maxProgressValue) {
 
 void ScoreController::ResetProgress(int maxProgressValue) {
     const int level = CurrentLevel();
-    SetText(AdditionalCurLevel, FormatText(LEVEL_FORMAT, level));
+    SetText(AdditionalCurLevel, FormatText(LocalizedFormat(LocalizationKeys::LEVEL, LEVEL_FORMAT), level));
     switch (Config().GameProgressIndicator) {
         case ProgressTypeEnum::ProgressBar:
             CurrentSliderValue = 0;
@@ -170,7 +171,7 @@ void ScoreController::ResetProgress(int maxProgressValue) {
             SetBar(0);
             break;
         case ProgressTypeEnum::Semaphore: {
-            SetText(CurLevel2, FormatText(LEVEL_FORMAT, level));
+            SetText(CurLevel2, FormatText(LocalizedFormat(LocalizationKeys::LEVEL, LEVEL_FORMAT), level));
             for (const platform::Ref<GameObject>& lit : ProgressPointsPassed) {
                 if (lit && lit->transform().parent())
                     lit->transform().parent()->gameObject().SetActive(false);
@@ -285,7 +286,8 @@ void ScoreController::SpawnScoreEffect(const std::string& message) {
 
 void ScoreController::ShowBestScore() {
     const GameManager* manager = Manager();
-    SetText(BestScore, FormatText(BEST_SCORE_FORMAT, manager ? manager->BestScore : 0));
+    SetText(BestScore, FormatText(LocalizedFormat(LocalizationKeys::BEST_SCORE_FORMAT, BEST_SCORE_FORMAT),
+                                  manager ? manager->BestScore : 0));
 }
 
 void ScoreController::ShowLevelPassed() {
@@ -296,7 +298,9 @@ void ScoreController::ShowPercentCompleted() {
     if (Config().GameProgressIndicator == ProgressTypeEnum::None) return;
     // nearbyint rounds halves to even in the default rounding mode.
     const int percent = static_cast<int>(std::nearbyint(BarValue() * 100.f));
-    SetText(AdditionalInfo, FormatText(LEVEL_PERCENT_FORMAT, percent));
+    SetText(
+        AdditionalInfo,
+        FormatText(LocalizedFormat(LocalizationKeys::LEVEL_PERCENT_FORMAT, LEVEL_PERCENT_FORMAT), percent));
 }
 
 void ScoreController::SetMaxProgress() {

@@ -11,6 +11,7 @@
 #include "gui/gui_controller.h"
 #include "gui/score_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/template.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "services/ombrix_localization.h"
 
 using platform::GameObject;
 
@@ -31,11 +33,13 @@ GuiTest::GuiTest() {
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
     OmbrixAbTestManager::ActiveCohort() = cohort;
+    platform::Device::OverrideSystemLanguage(platform::SystemLanguage::English);
     UseLevels(5);
 }
 
 GuiTest::~GuiTest() {
     OmbrixAbTestManager::ActiveCohort().reset();
+    platform::Device::OverrideSystemLanguage(std::nullopt);
 }
 
 void GuiTest::UseLevels(int count, int neededProgression) {
@@ -53,6 +57,8 @@ void GuiTest::UseLevels(int count, int neededProgression) {
 }
 
 void GuiTest::LoadScene() {
+    // The boot loads the texts of the device language before the game scene.
+    OmbrixLocalization::Initialize({});
     ASSERT_TRUE(platform::SceneManager::LoadScene("main_scene"));
     engine.Frame();
     ASSERT_NE(GameManager::Instance(), nullptr);

@@ -33,7 +33,8 @@ protected:
     CommonGameConfig& config() { return *cohort->MainPreset; }
     // `count` levels named "Level0".. whose LevelController needs `neededProgression` points.
     void UseLevels(int count, int neededProgression = 1);
-    // Loads the game scene and runs its start-up frame.
+    // Loads the game scene and runs its start-up frame, after the device language's texts (English
+    // unless the test overrides the language first).
     void LoadScene();
     // A full ad network stand-in: MoPub as provider, requests filled at once, videos closing after
     // a second; runs until a rewarded video is loaded.

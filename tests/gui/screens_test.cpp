@@ -284,3 +284,15 @@ TEST_F(GuiTest, BuyingNoAdsAgainAfterOwningItDoesNothing) {
 }
 
 }  // namespace
+
+// Under another device language the screens show the shipped translations.
+TEST_F(GuiTest, TheScreensShowTheDeviceLanguagesTexts) {
+    platform::Device::OverrideSystemLanguage(platform::SystemLanguage::German);
+    LoadScene();
+    EXPECT_EQ(TextOf("Canvas/MainScreen/Content/TapToPlay"), "TIPPEN ZUM SPIELEN");
+    StartLevel();
+    for (int i = 0; i < 3; ++i) game().IncreaseCoins(false);
+    WinLevel();
+    EXPECT_EQ(TextOf("Canvas/WinWindow/Content/RewardText"), "BELOHNUNG: 6");
+    EXPECT_EQ(TextOf("Canvas/ResultInfo/Content/BestScore"), "BESTWERT: 0");
+}
