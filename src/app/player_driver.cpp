@@ -31,7 +31,6 @@ void PlayerDriver::Begin() {
     _corner = 0;
     _sincePlan = ReplanInterval;
     _stuckFor = 0;
-    _holding = false;
 }
 
 void PlayerDriver::Plan(Vector3 from, Vector3 zone) {
@@ -56,16 +55,16 @@ FingerInput PlayerDriver::Decide(const CarUserController& car, const SafeZonesCo
     const Vector3 zone = zones.GetRealCurrentZone();
     const float toCentre = FlatDistance(position, zone);
     const float radius = std::max(zones.Radius, 1.0f);
-    _holding = _holding ? toCentre > StopShare * radius : toCentre > ResumeShare * radius;
-    if (!_holding) {
-        _stuckFor = 0;
-        return finger;
-    }
-    _sincePlan += deltaTime;
-    if (FlatDistance(zone, _plannedZone) > 0.5f || _sincePlan >= ReplanInterval) Plan(position, zone);
-    const float bearing = Bearing(transform, NextCorner(position));
     finger.held = true;
-    finger.steer = std::clamp(bearing / FullSteerBearing, -1.0f, 1.0f);
+    if (toCentre < OrbitShare * radius) {
+        // Inside: full stick towards the centre. Hard steering turns tighter than the zone is wide,
+        // so the car circles the centre instead of sliding through the zone.
+        finger.steer = Bearing(transform, zone) >= 0 ? 1.0f : -1.0f;
+    } else {
+        _sincePlan += deltaTime;
+        if (FlatDistance(zone, _plannedZone) > 0.5f || _sincePlan >= ReplanInterval) Plan(position, zone);
+        finger.steer = std::clamp(Bearing(transform, NextCorner(position)) / FullSteerBearing, -1.0f, 1.0f);
+    }
 
     const platform::RigidBody* body = car.body();
     const bool crawling = body && glm::length(body->velocity()) < kCrawlSpeed;

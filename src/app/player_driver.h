@@ -1,8 +1,9 @@
 // PlayerDriver: the autoplay's finger on the player's car. Each frame it looks at what a player sees
 // (the car, the active zone and the game screen's reset button) and decides what the finger does:
-// hold or lift, and how far to drag sideways, that is the joystick's horizontal axis. It heads
-// for the active zone along a nav path, lifts near the zone's centre and presses again when the car
-// drifts out; a car that stays stuck is freed with the reset button, as a player would.
+// hold, and how far to drag sideways, that is the joystick's horizontal axis. It heads for the
+// active zone along a nav path and, once inside, holds the stick over to circle the zone's centre
+// (the car cannot brake, so circling is how it stays in); a car that stays stuck is freed with the
+// reset button, as a player would.
 //
 // It only decides: AutoplayDriver turns the decision into pointer events. It never moves the car,
 // calls gameplay operations or reads anything a player could not see. Main thread.
@@ -24,9 +25,8 @@ struct FingerInput {
 
 class PlayerDriver {
 public:
-    // Inside this share of the zone radius the finger lifts; outside the outer share it holds again.
-    float StopShare = 0.4f;
-    float ResumeShare = 0.7f;
+    // Inside this share of the zone radius the car circles the centre.
+    float OrbitShare = 0.8f;
     // A path corner within this distance counts as reached.
     float CornerReach = 4.0f;
     // Bearing (degrees) that gives full stick.
@@ -49,5 +49,4 @@ private:
     platform::Vector3 _plannedZone{0};
     float _sincePlan = 0;
     float _stuckFor = 0;
-    bool _holding = false;
 };
