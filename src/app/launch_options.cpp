@@ -18,7 +18,8 @@ constexpr int kExitUsage = 2;
 // The texts of the options that take numbers and choices, read after CLI11 has split the line,
 // so that each bad value gets one short message of its own.
 struct RawOptions {
-    std::string frames, seed, levels, adsFill, adsLatency, remoteDelay, consent, language, logLevel;
+    std::string frames, seed, levels, adsFill, adsLatency, remoteDelay, consent, language, logLevel,
+        clockOffset;
 };
 
 template <class Number>
@@ -66,6 +67,19 @@ std::optional<std::string> ReadAmount(const std::string& text, const char* name,
         return std::string(name) + " must be a number from 0 to " + std::to_string(static_cast<int>(most));
     }
     target = *value;
+    return std::nullopt;
+}
+
+// Hours (a fraction allowed, either sign) within a century, to whole seconds.
+std::optional<std::string> ReadClockOffset(const std::string& text, std::int64_t& target) {
+    constexpr float kMostHours = 24.0f * 366.0f * 100.0f;
+    std::optional<float> hours = ParseFinite(text);
+    if (!hours || *hours < -kMostHours || *hours > kMostHours) {
+        return "--clock-offset must be a number of hours from -" +
+               std::to_string(static_cast<int>(kMostHours)) + " to " +
+               std::to_string(static_cast<int>(kMostHours));
+    }
+    target = static_cast<std::int64_t>(std::llround(static_cast<double>(*hours) * 3600.0));
     return std::nullopt;
 }
 
@@ -120,6 +134,7 @@ std::optional<std::string> ReadValues(const CLI::App& app, const RawOptions& raw
         check(ReadAmount(raw.remoteDelay, "--remote-delay", kUnbounded, options.remoteDelay));
     if (given("--language")) check(ReadLanguage(raw.language, options.language));
     if (given("--log-level")) check(ReadLogLevel(raw.logLevel, options.logLevel));
+    if (given("--clock-offset")) check(ReadClockOffset(raw.clockOffset, options.clockOffsetSeconds));
     if (given("--consent-flow")) {
         if (raw.consent != "on" && raw.consent != "off") check("--consent-flow must be on or off");
         options.consent = raw.consent == "on";
@@ -209,6 +224,10 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                    "Least level of the lines written to stderr and vantor.log: error, warning or info "
                    "(default info)")
         ->type_name("LEVEL");
+    app.add_option(
+           "--clock-offset", raw.clockOffset,
+           "Move the wall clock by this many hours (negative: back), e.g. to reach the next daily reward")
+        ->type_name("HOURS");
     app.add_option("tool", options.tool, "A save-data or content tool and its arguments");
     app.allow_extras(false);
     try {

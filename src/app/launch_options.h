@@ -40,6 +40,8 @@ struct LaunchOptions {
     std::optional<std::string> language;
     // --consent-flow on|off: the consent flow switch over the settings asset.
     std::optional<bool> consent;
+    // Seconds the wall clock is moved (--clock-offset HOURS).
+    std::int64_t clockOffsetSeconds = 0;
     // Save-data tools: "prefs ..." or "profile"; empty for the game itself.
     std::vector<std::string> tool;
 };

@@ -235,6 +235,10 @@ public:
     bool IsDailyRewardAvailable() const;
     void GetDailyReward(bool multiplied);
     int GetTotalDailyRewards() const;
+    // The 0-based entry of DailyRewards the next claim takes (0 for an empty list).
+    int NextDailyRewardEntry() const;
+    // LastDailyReward, or now when it lies in the future.
+    ProfileDateTime LastDailyRewardSettled() const;
 
 private:
     platform::Routine WaitForCohort();

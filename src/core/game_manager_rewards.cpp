@@ -134,17 +134,27 @@ void GameManager::UnlockColor(int skinIndex, int color) {
 // ---- daily rewards ----
 
 bool GameManager::IsDailyRewardAvailable() const {
-    return LastDailyReward + std::chrono::days{1} <= LocalNow();
+    return LastDailyRewardSettled() + std::chrono::days{1} <= LocalNow();
+}
+
+ProfileDateTime GameManager::LastDailyRewardSettled() const {
+    // A claim stamped later than now (the clock was set back) counts as made now.
+    return std::min(LastDailyReward, LocalNow());
 }
 
 int GameManager::GetTotalDailyRewards() const {
     return static_cast<int>(DailyRewards.size());
 }
 
+int GameManager::NextDailyRewardEntry() const {
+    const int count = GetTotalDailyRewards();
+    if (count == 0) return 0;
+    return ((CurrentDay - 1) % count + count) % count;
+}
+
 void GameManager::GetDailyReward(bool multiplied) {
     if (!IsDailyRewardAvailable() || DailyRewards.empty()) return;
-    const int count = GetTotalDailyRewards();
-    const int entry = ((CurrentDay - 1) % count + count) % count;
+    const int entry = NextDailyRewardEntry();
     const DailyRewardEntity& reward = DailyRewards[static_cast<std::size_t>(entry)];
     // A skin day grants its skin in the first pass through the list, coins afterwards.
     if (reward.isSkin && entry + 1 >= CurrentDay) {
@@ -153,8 +163,8 @@ void GameManager::GetDailyReward(bool multiplied) {
         int coins = reward.isSkin ? reward.AlternativeValue : reward.Value;
         if (multiplied) coins = SaturatingMultiply(coins, ActiveConfig().CoinsForAdsMultiplier);
         CoinsCount = SaturatingAdd(CoinsCount, coins);
-        if (Gui) Gui->UpdateCoins(false);
         StoreCoins();
+        if (Gui) Gui->UpdateCoins(false);
     }
     CurrentDay = SaturatingAdd(CurrentDay, 1);
     PlayerPrefs::SetInt(CURRENT_DAY, CurrentDay);

@@ -1,5 +1,7 @@
 #include "core/profile_codec.h"
 
+#include "platform/time/time.h"
+
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -183,7 +185,7 @@ std::optional<ProfileDateTime> ParseDateTime(std::string_view text) {
 
 ProfileDateTime LocalNow() {
     using namespace std::chrono;
-    std::time_t now = std::time(nullptr);
+    std::time_t now = static_cast<std::time_t>(platform::Time::wallClockSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},

@@ -46,5 +46,5 @@ SkinStateTableText ParseSkinStateTable(std::string_view text);
 ProfileDateTime EarliestDateTime();
 std::string FormatDateTime(ProfileDateTime time);
 std::optional<ProfileDateTime> ParseDateTime(std::string_view text);
-// The device's local wall-clock time now.
+// The device's local wall-clock time now (the platform's wall clock, which a run can move).
 ProfileDateTime LocalNow();

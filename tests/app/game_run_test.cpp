@@ -277,6 +277,8 @@ TEST_F(GameRunTest, BadOptionValuesGetOneShortMessageEach) {
         {"--language Klingon", "--language: unknown language 'Klingon'"},
         {"--consent-flow maybe", "--consent-flow must be on or off"},
         {"--log-level loud", "--log-level must be error, warning or info"},
+        {"--clock-offset soon", "--clock-offset must be a number of hours from -878400 to 878400"},
+        {"--clock-offset 1e9", "--clock-offset must be a number of hours from -878400 to 878400"},
         {"--resources /no/such/folder", "'/no/such/folder' (from --resources) does not exist"},
     };
     for (const Case& c : cases) {

@@ -67,6 +67,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     } else {
         Time::SetClock(nullptr);
     }
+    Time::SetWallClockOffset(_options.wallClockOffset);
 }
 
 Engine::~Engine() {

@@ -39,6 +39,8 @@ struct EngineOptions {
     // A window run that still advances one fixed step per frame (scripted screenshots replay
     // exactly).
     bool steppedClock = false;
+    // Seconds the wall clock is moved (--clock-offset), so a run can play another day.
+    std::int64_t wallClockOffset = 0;
 };
 
 class Engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "platform/log/debug.h"
 
@@ -26,7 +27,16 @@ const Clock& ActiveClock() {
 }
 }  // namespace
 
-double Time::realtimeSinceStartup() { return ActiveClock().Now() - State().clockOrigin; }
+std::int64_t Time::wallClockSeconds() {
+    const TimeState& state = State();
+    std::int64_t base =
+        state.wallClockPinned ? *state.wallClockPinned : static_cast<std::int64_t>(std::time(nullptr));
+    return base + state.wallClockOffset;
+}
+
+double Time::realtimeSinceStartup() {
+    return ActiveClock().Now() - State().clockOrigin;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

@@ -3,7 +3,9 @@
 // a run is repeatable. Read anywhere on the main thread; only the frame loop writes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -43,6 +45,14 @@ public:
     static int frameCount() { return State().frameCount; }
     static bool inFixedTimeStep() { return State().inFixedStep; }
 
+    // The device's wall clock, in seconds since the Unix epoch: the system's, or the pinned value,
+    // moved by the offset. Calendar rules (the daily reward's 24 hours) read it, so a test or
+    // --clock-offset can move a run through days.
+    static std::int64_t wallClockSeconds();
+    static void SetWallClockOffset(std::int64_t seconds) { State().wallClockOffset = seconds; }
+    // A fixed wall-clock reading (nullopt: the system clock again).
+    static void PinWallClock(std::optional<std::int64_t> seconds) { State().wallClockPinned = seconds; }
+
     static void SetTimeScale(float scale);
     static void SetFixedDeltaTime(float seconds);
 
@@ -60,6 +70,8 @@ public:
         bool inFixedStep = false;
         std::shared_ptr<Clock> clock;
         double clockOrigin = 0;
+        std::int64_t wallClockOffset = 0;
+        std::optional<std::int64_t> wallClockPinned;
     };
     static TimeState& State();
     // The clock realtimeSinceStartup reads (null: the system clock).
