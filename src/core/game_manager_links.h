@@ -132,6 +132,8 @@ class AdsChestsLink {
 public:
     virtual ~AdsChestsLink() = default;
     virtual void OnRewardedSuccess() = 0;
+    // Whether the table still holds a prize to grant (an entry that is not an owned skin).
+    virtual bool HasRewardLeft() const = 0;
 };
 
 // LevelController, on every level template's root.

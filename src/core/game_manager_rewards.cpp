@@ -3,6 +3,7 @@
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/saturating.h"
+#include "platform/log/debug.h"
 #include "platform/store/player_prefs.h"
 
 using platform::PlayerPrefs;
@@ -12,8 +13,16 @@ using platform::PlayerPrefs;
 bool GameManager::CanShowAdsChests() const {
     const CommonGameConfig& config = ActiveConfig();
     // Asked while the level just won still has its own number.
-    return config.AdsChestsMechanicEnabled && AdsIsAvailable() && CurrentLevel != 0 &&
-           config.ShowAdsChestsEveryLevels != 0 && CurrentLevel % config.ShowAdsChestsEveryLevels == 0;
+    if (!config.AdsChestsMechanicEnabled || !AdsIsAvailable() || CurrentLevel == 0 ||
+        config.ShowAdsChestsEveryLevels == 0 || CurrentLevel % config.ShowAdsChestsEveryLevels != 0)
+        return false;
+    const AdsChestsLink* chests = platform::FindObjectOfType<AdsChestsLink>();
+    if (chests && !chests->HasRewardLeft()) {
+        platform::Debug::LogWarning(
+            "Ads chests: every prize of the table is an owned skin; no chest is offered");
+        return false;
+    }
+    return true;
 }
 
 void GameManager::AdsChestsWasClosed() {

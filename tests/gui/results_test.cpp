@@ -407,6 +407,8 @@ TEST_F(ResultsTest, AWinThatOpensTheAdsChestsBanksTheLevelAndLoadsTheNextOne) {
     config().ShowAdsChestsEveryLevels = 1;
     UseReadyVideos();
     LoadScene();
+    // The recording chest stands in for the scene's own.
+    platform::DestroyImmediate(platform::GameObject::Find("AdsChestsController"));
     TestAdsChests& chests = scene().CreateGameObject("AdsChests").AddComponent<TestAdsChests>();
     WaitForVideo();
     StartLevel();
