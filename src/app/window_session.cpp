@@ -1,6 +1,9 @@
 #include "app/window_session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "app/scripted_run.h"
 #include "platform/app/engine.h"
@@ -39,6 +42,12 @@ std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options)
 }
 
 WindowSession::~WindowSession() {
+    if (_frames > 0)
+        platform::Debug::Log("Window frames: " + std::to_string(_frames) + ", mean frame " +
+                             std::to_string(_frameMilliseconds / _frames) +
+                             " ms (simulation and drawing, swap not counted), mean draw submission " +
+                             std::to_string(_submitMilliseconds / _frames) + " ms, most draw calls " +
+                             std::to_string(_mostDrawCalls));
     if (_engine) _engine->SetPresenter(nullptr);
     _renderer.reset();
     platform::AudioMixer::Close();
@@ -71,7 +80,21 @@ void WindowSession::Script(const LaunchOptions& options) {
 
 bool WindowSession::Frame(platform::Engine& engine, bool last) {
     if (!_window->PumpEvents(engine)) return false;
+    auto started = std::chrono::steady_clock::now();
     engine.Frame();
+    // The first frame builds the shared meshes and the glyph atlas: counted apart.
+    if (_frames++ == 0) {
+        platform::Debug::Log("First frame: " +
+                             std::to_string(std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - started)
+                                                .count()) +
+                             " ms");
+    } else {
+        _frameMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        _submitMilliseconds += _renderer->figures().submitMilliseconds;
+    }
+    _mostDrawCalls = std::max(_mostDrawCalls, _renderer->figures().drawCalls);
     const bool scripted = _script && _script->ready();
     if ((last || scripted) && !_screenshot.empty() && !_screenshotWritten) {
         _screenshotWritten = _window->SaveScreenshot(_screenshot);

@@ -43,6 +43,11 @@ private:
     std::filesystem::path _screenshot;
     ScriptedRun* _script = nullptr;
     bool _screenshotWritten = false;
+    // Frame figures, logged when the window closes.
+    int _frames = 0;
+    double _frameMilliseconds = 0;
+    double _submitMilliseconds = 0;
+    int _mostDrawCalls = 0;
 };
 
 // Whether this process has a display to open a window on.

@@ -137,12 +137,17 @@ TEST_F(RendererTest, LooksGradeTheSceneAndEffectsDrawOverIt) {
     EXPECT_LT(At(static_cast<int>(mark.x), static_cast<int>(mark.y)).Luminance(), 0.15f)
         << "a dark skid mark";
 
+    Vector2 crate = ScreenOf(camera, {0, 1, 0});
+    Vector2 ground = ScreenOf(camera, {6, 0, -4});
+    const float groundLuminance = At(static_cast<int>(ground.x), static_cast<int>(ground.y)).Luminance();
     PostProcessVolume& fail = camera.gameObject().AddComponent<PostProcessVolume>();
     fail.look.saturation = 0;
     Draw();
-    Vector2 crate = ScreenOf(camera, {0, 1, 0});
     Pixel grey = At(static_cast<int>(crate.x), static_cast<int>(crate.y));
     EXPECT_NEAR(grey.r, grey.g, 3) << "a look without saturation greys the red crate";
+    EXPECT_NEAR(At(static_cast<int>(ground.x), static_cast<int>(ground.y)).Luminance(), groundLuminance,
+                0.06f)
+        << "the graded picture is the scene's (the shadow pass comes back to the offscreen target)";
     fail.look.saturation = 1;
     fail.look.vignetteIntensity = 1;
     fail.look.vignetteColor = {1, 0, 0, 1};

@@ -60,6 +60,56 @@ LoadedFont Load(const fs::path& file) {
     return font;
 }
 
+// Rows of glyphs left to right, a new row when one is full; a padding keeps mipmaps from bleeding.
+struct ShelfPacker {
+    int size;
+    int x = 0, y = 0, rowHeight = 0;
+    static constexpr int kPadding = 2;
+
+    // The top-left corner for a w x h bitmap, or false when the atlas is full.
+    bool Place(int w, int h, int& outX, int& outY) {
+        if (x + w + kPadding > size) {
+            x = 0;
+            y += rowHeight + kPadding;
+            rowHeight = 0;
+        }
+        if (y + h + kPadding > size || w + kPadding > size) return false;
+        outX = x + kPadding;
+        outY = y + kPadding;
+        x += w + kPadding;
+        rowHeight = std::max(rowHeight, h);
+        return true;
+    }
+};
+
+// Draws one glyph into the atlas where the packer puts it; an empty glyph (advance only) when it
+// has no outline or the atlas is full.
+Glyph Rasterise(const LoadedFont& font, int codepoint, float scale, ShelfPacker& packer,
+                std::vector<std::uint8_t>& pixels, int size) {
+    Glyph glyph;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, codepoint, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font.info, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    int atX = 0, atY = 0;
+    if (w <= 0 || h <= 0 || !packer.Place(w, h, atX, atY)) return glyph;
+    unsigned char* target = pixels.data() + static_cast<std::size_t>(atY) * static_cast<std::size_t>(size) +
+                            static_cast<std::size_t>(atX);
+    stbtt_MakeCodepointBitmap(&font.info, target, w, h, size, scale, scale, codepoint);
+    const float inverse = 1.0f / static_cast<float>(size);
+    glyph.x0 = static_cast<float>(x0);
+    glyph.y0 = static_cast<float>(y0);
+    glyph.x1 = static_cast<float>(x1);
+    glyph.y1 = static_cast<float>(y1);
+    glyph.u0 = static_cast<float>(atX) * inverse;
+    glyph.v0 = static_cast<float>(atY) * inverse;
+    glyph.u1 = static_cast<float>(atX + w) * inverse;
+    glyph.v1 = static_cast<float>(atY + h) * inverse;
+    return glyph;
+}
+
 }  // namespace
 
 const std::vector<char32_t>& GlyphAtlas::Codepoints() {
@@ -97,8 +147,7 @@ bool GlyphAtlas::Build(const fs::path& resourceFonts) {
         return false;
     }
     _pixels.assign(static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size), 0);
-    stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, _pixels.data(), _size, _size, 0, 2, nullptr);
+    ShelfPacker packer{_size};
     const std::vector<char32_t>& codepoints = Codepoints();
     LoadedFont* faces[2] = {title.ok ? &title : &fallback, body.ok ? &body : &fallback};
     for (int f = 0; f < 2; ++f) {
@@ -107,7 +156,7 @@ bool GlyphAtlas::Build(const fs::path& resourceFonts) {
         face.file = primary.file;
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&primary.info, &ascent, &descent, &gap);
-        float scale = stbtt_ScaleForPixelHeight(&primary.info, _bakedSize);
+        const float scale = stbtt_ScaleForPixelHeight(&primary.info, _bakedSize);
         face.ascent = static_cast<float>(ascent) * scale;
         face.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
         face.glyphs.assign(codepoints.size(), Glyph{});
@@ -117,21 +166,12 @@ bool GlyphAtlas::Build(const fs::path& resourceFonts) {
             if (stbtt_FindGlyphIndex(&primary.info, codepoint) == 0 && fallback.ok &&
                 stbtt_FindGlyphIndex(&fallback.info, codepoint) != 0)
                 source = &fallback;
-            stbtt_packedchar packed{};
-            stbtt_pack_range range{};
-            range.font_size = _bakedSize;
-            range.first_unicode_codepoint_in_range = codepoint;
-            range.num_chars = 1;
-            range.chardata_for_range = &packed;
-            if (!stbtt_PackFontRanges(&pack, source->data.data(), 0, &range, 1)) continue;
-            float x = 0, y = 0;
-            stbtt_aligned_quad quad;
-            stbtt_GetPackedQuad(&packed, _size, _size, 0, &x, &y, &quad, 0);
-            face.glyphs[i] = {quad.x0, quad.y0, quad.x1, quad.y1,        quad.s0,
-                              quad.t0, quad.s1, quad.t1, packed.xadvance};
+            face.glyphs[i] =
+                Rasterise(*source, codepoint,
+                          source == &primary ? scale : stbtt_ScaleForPixelHeight(&source->info, _bakedSize),
+                          packer, _pixels, _size);
         }
     }
-    stbtt_PackEnd(&pack);
     return true;
 }
 

@@ -41,7 +41,7 @@ void main() {
     vWorld = world.xyz;
     vColor = mix(aColor, aTrimColor, aTrim);
     vLightSpace = uLightViewProjection * world;
-    vPattern = world.xz * 0.12 + aParams.xy;
+    vPattern = world.xz * 0.06 + aParams.xy;
     vMaterial = aParams.z;
     gl_Position = uViewProjection * world;
 }
@@ -84,8 +84,8 @@ void main() {
     if (vMaterial < 0.5 || vMaterial > 1.5) {
         if (vMaterial > 1.5) {
             float wave = sin(vPattern.x * 9.0 + uTime * 0.9) * sin(vPattern.y * 7.0 - uTime * 0.7);
-            float crest = smoothstep(0.55, 0.95, wave);
-            base = base * (0.9 + 0.1 * wave) + vec3(0.35) * crest;
+            float crest = smoothstep(0.8, 1.0, wave);
+            base = base * (0.94 + 0.06 * wave) + vec3(0.12) * crest;
         }
         float diffuse = max(dot(normal, uTowardsSun), 0.0) * Lightness();
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
@@ -325,6 +325,9 @@ Matrix4x4 SceneRenderer::LightViewProjection(const ViewState& view, Vector3 towa
 void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // The frame may be drawn offscreen (a post-processing look): come back to that target.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -336,7 +339,7 @@ void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
                        glm::value_ptr(lightViewProjection));
     DrawItems(0, _opaqueCount, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
