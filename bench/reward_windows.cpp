@@ -1,0 +1,137 @@
+// The reward windows on the shipped main scene and control cohort: opening and closing the daily
+// rewards and the ads chest (the time of one open-and-close, first frame included), and the heap
+// allocations per frame while the daily countdown runs and while the chest window animates
+// (target 0), beside the main screen's own frames as the baseline.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "core/common_game_config.h"
+#include "core/game_manager.h"
+#include "core/levels_preset.h"
+#include "core/specific_configuration_profile.h"
+#include "gui/gui_controller.h"
+#include "platform/app/engine.h"
+#include "platform/log/debug.h"
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/json_codec.h"
+#include "platform/resources/resources.h"
+#include "rewards/ads_chests_window_controller.h"
+#include "services/ombrix_ab_test_manager.h"
+
+namespace {
+
+// The main scene on a fresh engine, run to its main screen; null when it did not start.
+class RewardScene {
+public:
+    RewardScene() {
+        platform::Resources::SetRoot(VANTOR_SOURCE_DIR "/resources");
+        auto cohort = std::make_shared<CohortData>();
+        cohort->CohortName = "control";
+        cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
+        cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
+        cohort->LevelsPreset = platform::LoadAsset<LevelsPreset>("config/levels_control");
+        OmbrixAbTestManager::ActiveCohort() = cohort;
+        platform::Debug::SetStderrEnabled(false);
+        platform::SceneManager::LoadScene("main_scene");
+        engine.RunFrames(10);
+    }
+    ~RewardScene() {
+        platform::Debug::SetStderrEnabled(true);
+        OmbrixAbTestManager::ActiveCohort().reset();
+    }
+    GameManager* manager() const { return GameManager::Instance(); }
+    GuiController* gui() const { return manager() ? manager()->Gui.As<GuiController>() : nullptr; }
+
+    platform::Engine engine;
+};
+
+AdsChestsWindowController* ChestWindow() {
+    return platform::FindObjectOfType<AdsChestsWindowController>();
+}
+
+void BM_OpenDailies(benchmark::State& state) {
+    RewardScene scene;
+    GuiController* gui = scene.gui();
+    if (!gui) return state.SkipWithError("the main scene has no GUI");
+    for (auto _ : state) {
+        gui->InitializeDailies(scene.manager()->DailyRewards);
+        gui->ShowHideDailies(true);
+        scene.engine.Frame();
+        gui->ShowHideDailies(false);
+    }
+}
+BENCHMARK(BM_OpenDailies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_OpenAdsChest(benchmark::State& state) {
+    RewardScene scene;
+    AdsChestsWindowController* window = ChestWindow();
+    if (!window) return state.SkipWithError("the main scene has no ads chest window");
+    for (auto _ : state) {
+        window->Show();
+        scene.engine.Frame();
+        state.PauseTiming();
+        window->StopAllRoutines();
+        window->ShowHide(false);
+        scene.engine.RunFrames(11);  // back to rest, so the next opening plays again
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAdsChest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Allocations per frame of `frames` frames after `setUp`.
+template <class SetUp>
+void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp setUp) {
+    constexpr int kFrames = 120;
+    long long counted = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setUp();
+        scene.engine.RunFrames(2);
+        state.ResumeTiming();
+        const long long before = bench::allocations.load();
+        scene.engine.RunFrames(kFrames);
+        counted += bench::allocations.load() - before;
+        frames += kFrames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+}
+
+void BM_DailyCountdownFrames(benchmark::State& state) {
+    RewardScene scene;
+    GuiController* gui = scene.gui();
+    if (!gui) return state.SkipWithError("the main scene has no GUI");
+    // A claim just made: the window counts down.
+    scene.manager()->LastDailyReward = LocalNow();
+    CountFrameAllocations(state, scene, [&] {
+        gui->InitializeDailies(scene.manager()->DailyRewards);
+        gui->ShowHideDailies(true);
+    });
+}
+BENCHMARK(BM_DailyCountdownFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AdsChestWindowFrames(benchmark::State& state) {
+    RewardScene scene;
+    AdsChestsWindowController* window = ChestWindow();
+    if (!window) return state.SkipWithError("the main scene has no ads chest window");
+    CountFrameAllocations(state, scene, [&] {
+        window->StopAllRoutines();
+        window->ShowHide(false);
+        scene.engine.RunFrames(12);
+        window->Show();
+    });
+}
+BENCHMARK(BM_AdsChestWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same frames on the main screen with no reward window open: the scene's own share.
+void BM_MainScreenFrames(benchmark::State& state) {
+    RewardScene scene;
+    CountFrameAllocations(state, scene, [] {});
+}
+BENCHMARK(BM_MainScreenFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
