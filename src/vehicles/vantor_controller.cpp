@@ -160,6 +160,10 @@ void VantorController::ApplyDrive(float accel, float brake) {
         } else if (brake > 0) {
             wheel.brakeTorque = 0;
             wheel.motorTorque = -m_ReverseTorque * brake;
+        } else {
+            // A brake applied while moving would otherwise stay on once a knock or a wall has slowed
+            // the car below the moving-forwards speed, holding it still under full throttle.
+            wheel.brakeTorque = 0;
         }
     }
 }

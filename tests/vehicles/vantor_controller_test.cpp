@@ -103,6 +103,20 @@ TEST_F(VantorControllerTest, TheFootBrakeReversesAtAStandstillAndBrakesWhenMovin
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Wheel(forwards, i).brakeTorque, 0.5f * forwards.m_BrakeTorque);
 }
 
+TEST_F(VantorControllerTest, ABrakeAppliedWhileMovingIsReleasedOnceAKnockHasStoppedTheCar) {
+    VantorController& car = Car();
+    Drive(car, 150, 0, 1, 0);
+    ASSERT_GT(car.CurrentSpeed(), 5.0f);
+    car.Move(0, 0, -0.6f, 0);
+    ASSERT_EQ(Wheel(car, 0).brakeTorque, 0.6f * car.m_BrakeTorque);
+    car.body()->SetVelocity(Vector3(0));  // stopped dead by a wall
+    engine.RunFrames(1);
+    car.Move(0, 1, 0, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Wheel(car, i).brakeTorque, 0.0f);
+    Drive(car, 100, 0, 1, 0);
+    EXPECT_GT(car.CurrentSpeed(), 5.0f) << "it drives off again";
+}
+
 TEST_F(VantorControllerTest, TheSpeedCapKeepsTheDirection) {
     struct Case {
         SpeedType unit;
