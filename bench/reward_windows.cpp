@@ -1,7 +1,7 @@
 // The reward windows on the shipped main scene and control cohort: opening and closing the daily
-// rewards and the ads chest (the time of one open-and-close, first frame included), and the heap
-// allocations per frame while the daily countdown runs and while the chest window animates
-// (target 0), beside the main screen's own frames as the baseline.
+// rewards, the ads chest and the prize machine (the time of one open-and-close, first frame included), and
+// the heap allocations per frame while the daily countdown runs and while the chest window animates (target
+// 0), beside the main screen's own frames as the baseline.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "platform/reflect/json_codec.h"
 #include "platform/resources/resources.h"
 #include "rewards/ads_chests_window_controller.h"
+#include "rewards/prize_machine_window_controller.h"
 #include "services/ombrix_ab_test_manager.h"
 
 namespace {
@@ -80,6 +81,21 @@ void BM_OpenAdsChest(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAdsChest)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+void BM_OpenPrizeMachine(benchmark::State& state) {
+    RewardScene scene;
+    auto* window = platform::FindObjectOfType<PrizeMachineWindowController>();
+    if (!window) return state.SkipWithError("the main scene has no prize machine window");
+    for (auto _ : state) {
+        window->Show();
+        scene.engine.Frame();
+        state.PauseTiming();
+        window->ShowHide(false);
+        scene.engine.RunFrames(11);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPrizeMachine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Allocations per frame of `frames` frames after `setUp`.
 template <class SetUp>
 void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp setUp) {
@@ -124,6 +140,18 @@ void BM_AdsChestWindowFrames(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_AdsChestWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PrizeMachineWindowFrames(benchmark::State& state) {
+    RewardScene scene;
+    auto* window = platform::FindObjectOfType<PrizeMachineWindowController>();
+    if (!window) return state.SkipWithError("the main scene has no prize machine window");
+    CountFrameAllocations(state, scene, [&] {
+        window->ShowHide(false);
+        scene.engine.RunFrames(12);
+        window->Show();
+    });
+}
+BENCHMARK(BM_PrizeMachineWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same frames on the main screen with no reward window open: the scene's own share.
 void BM_MainScreenFrames(benchmark::State& state) {

@@ -1,0 +1,62 @@
+// The shipped prize machine: three stored keys open three chests, the emptied key bar turns the
+// window to its video offer, the video's keys open more, and skip closes it into the level flow.
+#include <string>
+
+#include "core/game_manager.h"
+#include "gui/gui_controller.h"
+#include "gui/gui_fixture.h"
+#include "platform/store/player_prefs.h"
+#include "rewards/prize_machine_controller.h"
+
+namespace {
+
+constexpr const char* MACHINE = "Canvas/PrizeMachineWindow";
+const std::string CONTENT = std::string(MACHINE) + "/Content";
+
+std::string Chest(int number) {
+    return CONTENT + "/Chests/Chest" + std::to_string(number);
+}
+
+class PrizeMachineWindowTest : public GuiTest {};
+
+TEST_F(PrizeMachineWindowTest, KeysOpenChestsAndAVideoGivesMore) {
+    config().GameCurrency = CurrencyTypeEnum::Keys;
+    config().WeightForSkin = 5;
+    platform::PlayerPrefs::SetInt("keys", 3);
+    UseReadyVideos();
+    LoadScene();
+    gui().ShowPrizeMachineOrDone();
+    RunSeconds(2);
+    EXPECT_EQ(State(MACHINE), "MainIdle");
+    ASSERT_TRUE(Tappable(Chest(1)));
+    int coins = platform::PlayerPrefs::GetInt("coins");
+    for (int chest = 1; chest <= 3; ++chest) {
+        Tap(Chest(chest));
+        EXPECT_EQ(platform::PlayerPrefs::GetInt("keys"), 3 - chest);
+        const int stored = platform::PlayerPrefs::GetInt("coins");
+        const PrizeMachineController& machine = *PrizeMachineController::Instance();
+        EXPECT_TRUE(stored > coins || machine.SkinWasRewarded()) << "the prize is stored as the chest opens";
+        coins = stored;
+    }
+    RunSeconds(0.5f);
+    EXPECT_EQ(State(MACHINE), "AdsIdle");
+    EXPECT_FALSE(Tappable(Chest(4))) << "no key left";
+    Tap(CONTENT + "/Ads/AdsButton");
+    RunSeconds(2);
+    EXPECT_EQ(game().AdsKeysCount, 3);
+    EXPECT_EQ(State(MACHINE), "MainIdle");
+    Tap(Chest(4));
+    EXPECT_EQ(game().AdsKeysCount, 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("keys"), 0);
+    // The last video keys bring the offer back, with its skip.
+    Tap(Chest(5));
+    Tap(Chest(6));
+    RunSeconds(0.5f);
+    EXPECT_EQ(State(MACHINE), "AdsIdle");
+    ASSERT_TRUE(Tappable(CONTENT + "/Cancel/SkipButton"));
+    Tap(CONTENT + "/Cancel/SkipButton");
+    RunSeconds(0.5f);
+    EXPECT_EQ(State(MACHINE), "Hidden");
+}
+
+}  // namespace
