@@ -20,6 +20,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
+#include "platform/physics/nav_mesh_surface.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/resources/resources.h"
 #include "round/safe_zones_controller.h"
@@ -146,11 +147,19 @@ void BM_ArenaLoad(benchmark::State& state) {
     RoundScene scene({"levels/island_ring", "levels/stepped_plateau", "levels/city_block",
                       "levels/narrow_bridge", "levels/open_field"});
     GameManager* gameManager = scene.gameManager();
+    int loads = 0;
+    int fromFile = 0;
     for (auto _ : state) {
         gameManager->NextLevel(false, false, false);
         gameManager->CurrentLevel += 1;
         scene.engine.Frame();  // Start: the nav mesh is loaded
+        platform::GameObject* level = gameManager->CurrentLevelGO.get();
+        auto* surface = level ? level->GetComponent<platform::NavMeshSurface>() : nullptr;
+        ++loads;
+        fromFile += surface && surface->loadedFromFile() ? 1 : 0;
     }
+    // Every load should take its nav mesh from the baked file (1.0).
+    state.counters["navFromFile"] = loads > 0 ? static_cast<double>(fromFile) / loads : 0.0;
 }
 BENCHMARK(BM_ArenaLoad)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
