@@ -41,6 +41,18 @@ TEST_F(ConfigAssetsTest, ControlCohortAssetsReadCleanly) {
     EXPECT_EQ(levels->Count(), 5);
 }
 
+// The rewards cohort reads cleanly and turns on keys with the prize machine's skin, and ads chests.
+TEST_F(ConfigAssetsTest, RewardsCohortTurnsOnKeysAndAdsChests) {
+    LogCapture capture;
+    auto main = platform::LoadAsset<CommonGameConfig>("config/main_rewards");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(capture.Count(LogLevel::Error, ""), 0u);
+    EXPECT_EQ(main->GameCurrency, CurrencyTypeEnum::CoinsAndKeys);
+    EXPECT_TRUE(main->AdsChestsMechanicEnabled);
+    EXPECT_EQ(main->ShowAdsChestsEveryLevels, 3);
+    EXPECT_GT(main->WeightForSkin, 0);
+}
+
 TEST_F(ConfigAssetsTest, EnumerationsReadByNameOrNumber) {
     struct Case {
         const char* json;

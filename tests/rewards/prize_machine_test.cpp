@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/debug.h"
+#include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
+#include "rewards/collectible_key_component.h"
 #include "rewards/prize_machine_controller.h"
 #include "rewards/prize_machine_window_controller.h"
 #include "rewards/skins_fixture.h"
@@ -145,6 +147,25 @@ TEST(ChestRewardDraw, AUsedEntryNeverMatches) {
         ASSERT_TRUE(reward == nullptr || reward->Value != 2) << drawn;
         EXPECT_EQ(reward != nullptr, drawn >= 0) << drawn;
     }
+}
+
+TEST_F(PrizeMachineTest, AKeyPickUpTouchedTwiceGivesOneKey) {
+    StartScene();
+    manager().GameOver = false;
+    GameObject& pickUp = scene().CreateGameObject("KeyPickUp");
+    auto& key = pickUp.AddComponent<CollectibleKeyComponent>();
+    GameObject& car = scene().CreateGameObject("Car");
+    car.tag = "Player";
+    auto& body = car.AddComponent<platform::BoxCollider>();
+    GameObject& bot = scene().CreateGameObject("Bot");
+    auto& botBody = bot.AddComponent<platform::BoxCollider>();
+    key.OnTriggerEnter(botBody);
+    EXPECT_EQ(manager().CurrentKeysCollected, 0);
+    key.OnTriggerEnter(body);
+    key.OnTriggerEnter(body);
+    EXPECT_EQ(manager().CurrentKeysCollected, 1);
+    engine.Frame();
+    EXPECT_EQ(platform::GameObject::Find("KeyPickUp"), nullptr);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(ServicesTest, ShippedSettingsHonourARemoteCohort) {
     EXPECT_TRUE(settings->GameAnalyticsInitOnStart);
     EXPECT_TRUE(settings->GameAnalyticsABTestingEnabled);
     EXPECT_TRUE(settings->PreloaderSceneEnabled);
-    ASSERT_EQ(settings->Cohorts.size(), 3u);
+    ASSERT_EQ(settings->Cohorts.size(), 4u);
     for (const CohortData& cohort : settings->Cohorts) {
         EXPECT_TRUE(cohort.MainPreset && cohort.SpecificPreset && cohort.LevelsPreset) << cohort.CohortName;
         EXPECT_GT(cohort.LevelsPreset->Count(), 0) << cohort.CohortName;
@@ -80,6 +80,7 @@ TEST_F(ServicesTest, ShippedSettingsHonourARemoteCohort) {
     const auto& cohorts = settings->Cohorts;
     EXPECT_NE(cohorts[0].MainPreset, cohorts[1].MainPreset);
     EXPECT_NE(cohorts[1].MainPreset, cohorts[2].MainPreset);
+    EXPECT_EQ(cohorts[3].CohortName, "rewards");
     EXPECT_FALSE(log.Contains("could not be loaded"));
 }
 
