@@ -1,5 +1,7 @@
 #include "app/autoplay_driver.h"
 
+#include "app/reward_figures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,6 +125,7 @@ void AutoplayDriver::WriteRecord(bool won) {
         {"botCyclesReached", round.botCyclesReached},
         {"stillMax", Tenths(round.stillMax)},
     };
+    AddRewardFigures(line, *gameManager);
     const std::string text = line.dump();
     *_output << text << '\n';
     _output->flush();

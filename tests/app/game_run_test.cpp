@@ -93,6 +93,8 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
     const std::filesystem::path report = dataDir.string() + ".report";
     RunResult run = Run("--headless --autoplay --levels 5 --seed 1 --report '" + report.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("differ from the profile"), std::string::npos)
+        << "the store agrees at every line";
     std::vector<nlohmann::json> lines = Lines(run.output);
     ASSERT_EQ(lines.size(), 5u);
     const char* const arenas[] = {"island_ring", "stepped_plateau", "city_block", "narrow_bridge",
@@ -118,6 +120,8 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
         }
         EXPECT_LE(line["botCyclesReached"].get<int>(), line["botCycles"].get<int>()) << line;
         EXPECT_GE(line["stillMax"].get<double>(), 0.0) << line;
+        EXPECT_GE(line["coinsBanked"].get<int>(), 0) << line;
+        EXPECT_GE(line["skinsOwned"].get<int>(), 1) << line;
         if (result == "win") ++expectedLevel;
         best = std::max(best, line["best"].get<int>());
     }
