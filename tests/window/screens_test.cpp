@@ -77,7 +77,7 @@ TEST_F(ScreensTest, ConsentWindowOnAFreshInstall) {
 }
 
 TEST_F(ScreensTest, MainScreenAndSettingsWindow) {
-    Picture main = Shot("--consent-flow off", 120);
+    Picture main = Shot("--consent-flow off --shoot-when Gui/Canvas/MainScreen", 3000);
     ASSERT_EQ(main.width, 540);
     EXPECT_GE(main.LevelsAlongRow(0.27f, 0.25f, 0.75f), 3) << "the title across the upper third";
     EXPECT_GE(main.LevelsAlongRow(0.895f, 0.02f, 0.3f), 3) << "the cars button at the bottom left";
