@@ -77,6 +77,7 @@ int RunGame(const LaunchOptions& options) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;
     engineOptions.seed = options.seed;
+    engineOptions.seeded = options.seedGiven;
     engineOptions.wallClockOffset = options.clockOffsetSeconds;
     std::unique_ptr<WindowSession> window = WindowSession::Open(options);
     if (!window && !options.screenshot.empty()) {

@@ -38,7 +38,8 @@ protected:
                       : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vantor").string();
         ASSERT_TRUE(std::filesystem::exists(_binary)) << _binary;
         dataDir = std::filesystem::temp_directory_path() /
-                  ("vantor-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("vantor-run-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }

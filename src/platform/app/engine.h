@@ -34,6 +34,9 @@ struct EngineOptions {
     // The resource root; empty: the default root.
     std::filesystem::path resources;
     std::uint64_t seed = 1;
+    // The run was given its seed (--seed): what a first launch draws, such as the install
+    // identity, follows it too, so a seeded run on a fresh data folder replays exactly.
+    bool seeded = false;
     // Headless frames use a manual clock advanced by one fixed step per frame.
     bool headless = true;
     // A window run that still advances one fixed step per frame (scripted screenshots replay

@@ -29,12 +29,16 @@ bool IsIdentity(const std::string& text) {
     return true;
 }
 
-// Independent of the run's seed: installs differ even when every run replays the same seed.
+// Drawn from the device's entropy, so installs differ; a seeded run draws it from its seed, so
+// replaying the seed on a fresh data folder makes the same install (and the same cohort).
 std::string NewIdentity() {
+    const Engine* engine = Engine::Current();
     std::random_device device;
+    std::mt19937_64 draws(engine && engine->options().seeded ? engine->options().seed ^ 0x1d5eedULL
+                                                             : (std::uint64_t{device()} << 32) ^ device());
     std::uniform_int_distribution<int> digit(0, 15);
     std::string identity;
-    for (std::size_t i = 0; i < kDigits; ++i) identity += "0123456789abcdef"[digit(device)];
+    for (std::size_t i = 0; i < kDigits; ++i) identity += "0123456789abcdef"[digit(draws)];
     return identity;
 }
 
