@@ -12,6 +12,7 @@
 #include "core/levels_preset.h"
 #include "core/specific_configuration_profile.h"
 #include "gui/gui_controller.h"
+#include "main_scene_setup.h"
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
@@ -26,26 +27,11 @@ namespace {
 // The main scene on a fresh engine, run to its main screen; null when it did not start.
 class RewardScene {
 public:
-    RewardScene() {
-        platform::Resources::SetRoot(VANTOR_SOURCE_DIR "/resources");
-        auto cohort = std::make_shared<CohortData>();
-        cohort->CohortName = "control";
-        cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
-        cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
-        cohort->LevelsPreset = platform::LoadAsset<LevelsPreset>("config/levels_control");
-        OmbrixAbTestManager::ActiveCohort() = cohort;
-        platform::Debug::SetStderrEnabled(false);
-        platform::SceneManager::LoadScene("main_scene");
-        engine.RunFrames(10);
-    }
-    ~RewardScene() {
-        platform::Debug::SetStderrEnabled(true);
-        OmbrixAbTestManager::ActiveCohort().reset();
-    }
     GameManager* manager() const { return GameManager::Instance(); }
     GuiController* gui() const { return manager() ? manager()->Gui.As<GuiController>() : nullptr; }
 
     platform::Engine engine;
+    ControlMainScene mainScene{engine};
 };
 
 AdsChestsWindowController* ChestWindow() {

@@ -121,15 +121,15 @@ std::unique_ptr<AudioClip> Synthesise(std::string_view name) {
 
 // Converts a WAV file to mono float samples at the mixer's rate; null when it cannot be read.
 std::unique_ptr<AudioClip> LoadWav(const std::string& file, std::string_view name) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buffer, &length)) {
         Debug::LogWarning("The sound file " + file + " cannot be read: " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1,
+    if (SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1,
                           kAudioSampleRate) < 0) {
         SDL_FreeWAV(buffer);
         Debug::LogWarning("The sound file " + file + " has a format that cannot be converted");

@@ -1,0 +1,37 @@
+// Benchmarks on the shipped main scene: loads it with the control cohort's presets on the given
+// engine and runs it to its main screen, with the log kept off stderr; the destructor undoes both.
+#pragma once
+
+#include <memory>
+
+#include "core/common_game_config.h"
+#include "core/levels_preset.h"
+#include "core/specific_configuration_profile.h"
+#include "platform/app/engine.h"
+#include "platform/log/debug.h"
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/json_codec.h"
+#include "platform/resources/resources.h"
+#include "services/ombrix_ab_test_manager.h"
+
+class ControlMainScene {
+public:
+    explicit ControlMainScene(platform::Engine& engine) {
+        platform::Resources::SetRoot(VANTOR_SOURCE_DIR "/resources");
+        auto cohort = std::make_shared<CohortData>();
+        cohort->CohortName = "control";
+        cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
+        cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
+        cohort->LevelsPreset = platform::LoadAsset<LevelsPreset>("config/levels_control");
+        OmbrixAbTestManager::ActiveCohort() = cohort;
+        platform::Debug::SetStderrEnabled(false);
+        platform::SceneManager::LoadScene("main_scene");
+        engine.RunFrames(10);
+    }
+    ~ControlMainScene() {
+        platform::Debug::SetStderrEnabled(true);
+        OmbrixAbTestManager::ActiveCohort().reset();
+    }
+    ControlMainScene(const ControlMainScene&) = delete;
+    ControlMainScene& operator=(const ControlMainScene&) = delete;
+};
