@@ -33,7 +33,7 @@ target_compile_definitions(vantor_public_deps INTERFACE GLM_FORCE_RADIANS GLM_EN
 
 # Game code that includes a header of a platform-only library stops with a message. Without the
 # libraries' include folders the only spellings left are those under the system folder
-# (<sqlite3.h>, <SDL2/...>, <bullet/...>, <recastnavigation/...>, <stb/...>): each finds a guard
+# (<sqlite3.h>, <SDL2/...>, <bullet/...>, <recastnavigation/...>, <stb/...>, <epoxy/...>): each finds a guard
 # first.
 set(VANTOR_PLATFORM_ONLY_GUARDS ${CMAKE_BINARY_DIR}/platform_only_guards)
 set(guarded_headers sqlite3.h sqlite3ext.h)
@@ -43,6 +43,10 @@ foreach(dir ${SDL2_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR} ${S
   list(TRANSFORM headers PREPEND ${prefix}/)
   list(APPEND guarded_headers ${headers})
 endforeach()
+# GL through epoxy: drawing stays behind the renderer's implementation files.
+find_path(EPOXY_HEADER_ROOT epoxy/gl.h HINTS ${EPOXY_INCLUDE_DIRS} REQUIRED)
+file(GLOB epoxy_headers RELATIVE ${EPOXY_HEADER_ROOT} ${EPOXY_HEADER_ROOT}/epoxy/*.h)
+list(APPEND guarded_headers ${epoxy_headers})
 list(REMOVE_DUPLICATES guarded_headers)
 foreach(header ${guarded_headers})
   file(CONFIGURE OUTPUT ${VANTOR_PLATFORM_ONLY_GUARDS}/${header}

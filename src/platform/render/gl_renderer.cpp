@@ -10,7 +10,13 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/render/debug_renderer.h"
+#include "platform/render/effects_renderer.h"
 #include "platform/render/game_window.h"
+#include "platform/render/imgui_overlay.h"
+#include "platform/render/post_process_pass.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_renderer.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -24,24 +30,40 @@ RenderPose PoseOf(const Transform& transform) {
 
 }  // namespace
 
+struct GlRenderer::Passes {
+    SceneRenderer scene;
+    EffectsRenderer effects;
+    DebugRenderer debug;
+    PostProcessPass post;
+    UiRenderer ui;
+    ImGuiOverlay overlay;
+};
+
+GlRenderer::GlRenderer(GameWindow& window) : _window(window), _passes(std::make_unique<Passes>()) {}
+
+UiRenderer& GlRenderer::ui() {
+    return _passes->ui;
+}
+
 GlRenderer::~GlRenderer() {
     if (!_ready) return;
-    _scene.Shutdown();
-    _effects.Shutdown();
-    _debug.Shutdown();
-    _post.Shutdown();
-    _ui.Shutdown();
-    _overlay.Shutdown();
+    _passes->scene.Shutdown();
+    _passes->effects.Shutdown();
+    _passes->debug.Shutdown();
+    _passes->post.Shutdown();
+    _passes->ui.Shutdown();
+    _passes->overlay.Shutdown();
 }
 
 bool GlRenderer::Init(const std::filesystem::path& resources) {
-    if (!_scene.Init() || !_effects.Init() || !_debug.Init() || !_post.Init() ||
-        !_ui.Init(resources.empty() ? std::filesystem::path() : resources / "fonts")) {
+    if (!_passes->scene.Init() || !_passes->effects.Init() || !_passes->debug.Init() ||
+        !_passes->post.Init() ||
+        !_passes->ui.Init(resources.empty() ? std::filesystem::path() : resources / "fonts")) {
         Debug::LogWarning("The renderer's shaders do not run on this GL context; nothing is drawn");
         return false;
     }
-    if (!_ui.hasText()) Debug::LogWarning("No font: the interface is drawn without text");
-    _overlay.Init(_window);
+    if (!_passes->ui.hasText()) Debug::LogWarning("No font: the interface is drawn without text");
+    _passes->overlay.Init(_window);
     _ready = true;
     return true;
 }
@@ -56,7 +78,7 @@ Transform* GlRenderer::FollowedBody() const {
 
 void GlRenderer::AfterFixedStep() {
     if (!_ready) return;
-    _scene.RecordPoses();
+    _passes->scene.RecordPoses();
     Transform* followed = FollowedBody();
     if (followed != _followed.get()) {
         _followed = followed;
@@ -113,29 +135,31 @@ void GlRenderer::Draw(float interpolation) {
     if (hasView) {
         const Camera* camera = Camera::main();
         PostProcessLook look = PostProcessStack::Evaluate(camera->transform());
-        bool graded = !PostProcessPass::IsNeutral(look) && _post.Begin(viewport.width, viewport.height);
+        bool graded =
+            !PostProcessPass::IsNeutral(look) && _passes->post.Begin(viewport.width, viewport.height);
         const Color& background = camera->backgroundColor;
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        _scene.Draw(view, interpolation, Time::time());
-        _effects.Draw(view, Time::time());
+        _passes->scene.Draw(view, interpolation, Time::time());
+        _passes->effects.Draw(view, Time::time());
         if (graded) {
-            _post.End(look, viewport);
+            _passes->post.End(look, viewport);
             ++passes;
         }
-        _debug.Draw(view);
+        _passes->debug.Draw(view);
     }
     // Lines nobody drew (no camera) are dropped with the frame.
     DebugDraw::Lines().clear();
-    _ui.Begin(viewport.width, viewport.height);
-    if (hasView) _ui.DrawLabels(view);
-    _ui.DrawCanvases();
-    _ui.Flush();
+    _passes->ui.Begin(viewport.width, viewport.height);
+    if (hasView) _passes->ui.DrawLabels(view);
+    _passes->ui.DrawCanvases();
+    _passes->ui.Flush();
     glDisable(GL_SCISSOR_TEST);
-    _overlay.Draw(_window);
-    _figures.drawCalls = _scene.drawCalls() + _effects.drawCalls() + _debug.drawCalls() + _ui.drawCalls() +
-                         _overlay.drawCalls() + passes;
-    _figures.meshInstances = _scene.instancesDrawn();
+    _passes->overlay.Draw(_window);
+    _figures.drawCalls = _passes->scene.drawCalls() + _passes->effects.drawCalls() +
+                         _passes->debug.drawCalls() + _passes->ui.drawCalls() + _passes->overlay.drawCalls() +
+                         passes;
+    _figures.meshInstances = _passes->scene.instancesDrawn();
     _figures.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }

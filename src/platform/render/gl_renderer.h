@@ -7,21 +7,18 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/app/frame_presenter.h"
 #include "platform/object/object.h"
-#include "platform/render/debug_renderer.h"
-#include "platform/render/effects_renderer.h"
-#include "platform/render/imgui_overlay.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/post_process_pass.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/render/ui_renderer.h"
 
 namespace platform {
 
 class GameWindow;
 class Transform;
+class UiRenderer;
+struct ViewState;
 
 struct FrameFigures {
     int drawCalls = 0;
@@ -31,8 +28,10 @@ struct FrameFigures {
 
 class GlRenderer final : public FramePresenter {
 public:
-    explicit GlRenderer(GameWindow& window) : _window(window) {}
+    explicit GlRenderer(GameWindow& window);
     ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Builds the GL objects; false (and a log line) when the context cannot run the shaders.
     bool Init(const std::filesystem::path& resources);
@@ -41,19 +40,17 @@ public:
     void Draw(float interpolation) override;
 
     const FrameFigures& figures() const { return _figures; }
-    UiRenderer& ui() { return _ui; }
+    UiRenderer& ui();
 
 private:
+    // The GL passes, kept out of this header so that its includers never see GL.
+    struct Passes;
+
     bool ViewOfMainCamera(ViewState& view, float interpolation) const;
     Transform* FollowedBody() const;
 
     GameWindow& _window;
-    SceneRenderer _scene;
-    EffectsRenderer _effects;
-    DebugRenderer _debug;
-    PostProcessPass _post;
-    UiRenderer _ui;
-    ImGuiOverlay _overlay;
+    std::unique_ptr<Passes> _passes;
     bool _ready = false;
     FrameFigures _figures;
     // The followed body's last two fixed-step poses.
