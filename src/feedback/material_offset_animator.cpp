@@ -1,5 +1,6 @@
 #include "feedback/material_offset_animator.h"
 
+#include "feedback/renderer_materials.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
@@ -17,10 +18,8 @@ VANTOR_REGISTER_COMPONENT(MaterialOffsetAnimator) {
 }
 
 void MaterialOffsetAnimator::Start() {
-    // A renderer has one material of its own; other indexes name none.
-    if (MaterialIndex == 0)
-        MaterialReference = gameObject().GetComponent<platform::MeshRenderer>();
-    else
+    MaterialReference = RendererMaterial(gameObject(), MaterialIndex);
+    if (!MaterialReference)
         platform::Debug::LogWarning("MaterialOffsetAnimator: the renderer has no material " +
                                     std::to_string(MaterialIndex));
 }

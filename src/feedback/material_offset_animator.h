@@ -1,6 +1,6 @@
 // MaterialOffsetAnimator: scrolls its object's material pattern (the water's ripples) along one
 // texture axis at Speed units per second. The offset is absolute (game time times Speed), so a
-// resumed scroll jumps to where it would have been. Material 0 is the renderer's own material.
+// resumed scroll jumps to where it would have been. Material numbers: renderer_materials.h.
 #pragma once
 
 #include "platform/object/component.h"

@@ -11,11 +11,24 @@ namespace platform {
 
 VANTOR_REGISTER_ENUM(AnimatorUpdateMode, {"Normal", 0}, {"UnscaledTime", 1});
 
+VANTOR_REGISTER_ENUM(HumanBodyBones, {"Hips", 0}, {"LeftUpperLeg", 1}, {"RightUpperLeg", 2},
+                     {"LeftLowerLeg", 3}, {"RightLowerLeg", 4}, {"LeftFoot", 5}, {"RightFoot", 6},
+                     {"Spine", 7}, {"Chest", 8}, {"UpperChest", 9}, {"Neck", 10}, {"Head", 11},
+                     {"LeftShoulder", 12}, {"RightShoulder", 13}, {"LeftUpperArm", 14}, {"RightUpperArm", 15},
+                     {"LeftLowerArm", 16}, {"RightLowerArm", 17}, {"LeftHand", 18}, {"RightHand", 19},
+                     {"LeftToes", 20}, {"RightToes", 21}, {"Jaw", 22});
+
+VANTOR_REGISTER_RECORD(platform::HumanBone) {
+    type.Field("bone", &HumanBone::bone);
+    type.Field("node", &HumanBone::node);
+}
+
 VANTOR_REGISTER_COMPONENT(platform::Animator) {
     type.Field("controller", &Animator::controller);
     type.Field("speed", &Animator::speed);
     type.Field("updateMode", &Animator::updateMode);
     type.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+    type.Field("humanBones", &Animator::humanBones);
     type.Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play));
     type.Method("Rebind", &Animator::Rebind);
 }
@@ -143,6 +156,13 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
 int Animator::layerCount() const {
     const AnimatorController* asset = Prepared();
     return asset ? static_cast<int>(asset->layers.size()) : 0;
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+    for (const HumanBone& entry : humanBones) {
+        if (entry.bone == bone) return entry.node.get();
+    }
+    return nullptr;
 }
 
 void Animator::Rebind() {

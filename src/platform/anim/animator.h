@@ -16,6 +16,9 @@
 // Rebind() writes back the values the targets had when bound, binds again (picking up new children)
 // and enters the default states. Once warm, a frame allocates nothing. Bound methods for data:
 // "Play" (with the state name as argument) and "Rebind".
+//
+// A humanoid rig also carries its bone map (`humanBones`, from data): GetBoneTransform names the
+// node that plays a bone, or null when the rig maps none (or the node is gone).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "platform/anim/animator_controller.h"
+#include "platform/anim/human_bones.h"
 #include "platform/anim/playback.h"
 #include "platform/object/component.h"
 #include "platform/reflect/template_ref.h"
@@ -52,6 +56,7 @@ public:
     float speed = 1;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool keepStateOnDisable = false;
+    std::vector<HumanBone> humanBones;
 
     void Play(std::string_view stateName);
     void Play(std::string_view stateName, int layer, float normalizedTime = 0);
@@ -59,6 +64,7 @@ public:
     bool HasState(int layer, std::string_view stateName) const;
     int layerCount() const;
     void Rebind();
+    Transform* GetBoneTransform(HumanBodyBones bone) const;
     // Advances every layer by `seconds` (scaled by `speed`) now, as a frame would.
     void Advance(float seconds);
 
