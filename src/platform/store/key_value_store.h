@@ -50,6 +50,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Checkpoint() override {}
+    // The entry's value in place, or null; valid until the next change.
+    const PrefValue* Find(std::string_view key) const;
 
 private:
     void Put(std::string_view key, PrefValue value);

@@ -26,6 +26,11 @@ std::optional<PrefValue> MemoryStore::Get(std::string_view key) const {
     return entry->second;
 }
 
+const PrefValue* MemoryStore::Find(std::string_view key) const {
+    auto entry = _entries.find(key);
+    return entry == _entries.end() ? nullptr : &entry->second;
+}
+
 std::vector<std::pair<std::string, PrefValue>> MemoryStore::All() const {
     return {_entries.begin(), _entries.end()};
 }

@@ -254,18 +254,44 @@ public:
         return error;
     }
 
-    std::string Write(std::string_view key, const int* number, const std::string_view* text) const {
+    // The key's value, or its deletion when there is none.
+    std::string Write(std::string_view key, const PrefValue* value) const {
+        if (!value) {
+            sqlite3_bind_text64(remove.get(), 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            return Run(remove.get());
+        }
         sqlite3_stmt* statement = upsert.get();
-        if (!statement) return kReadOnly;
         sqlite3_bind_text64(statement, 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (number) {
+        if (const int* number = std::get_if<int>(value)) {
             sqlite3_bind_int(statement, 2, *number);
             sqlite3_bind_null(statement, 3);
         } else {
+            const std::string& text = std::get<std::string>(*value);
             sqlite3_bind_null(statement, 2);
-            sqlite3_bind_text64(statement, 3, Chars(*text), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         return Run(statement);
+    }
+
+    // One transaction: a delete-all when asked, then every key's value from the cache. On any
+    // failure it is rolled back, so the file keeps what it held.
+    std::string WriteAll(bool clearFirst, const std::set<std::string, std::less<>>& keys,
+                         const MemoryStore& cache) const {
+        std::string error = Exec("BEGIN IMMEDIATE");
+        if (error.empty() && clearFirst) error = Run(removeAll.get());
+        for (auto key = keys.begin(); error.empty() && key != keys.end(); ++key)
+            error = Write(*key, cache.Find(*key));
+        if (error.empty()) error = Exec("COMMIT");
+        if (!error.empty() && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error;
+    }
+
+private:
+    std::string Exec(const char* sql) const {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK
+                   ? std::string()
+                   : std::string(sqlite3_errmsg(db));
     }
 };
 
@@ -455,35 +481,82 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConne
       _connection(std::move(connection)),
       _cache(std::move(cache)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    const std::size_t waiting = UnsavedChanges();
+    if (waiting == 0 || SaveUnsaved("save", "the values kept in memory")) return;
+    Debug::LogError("store: " + std::to_string(waiting) + " changes kept in memory could not be saved in '" +
+                    _path.string() + "' before it closed; they are lost");
+}
 
-void SqliteStore::Report(std::string_view action, std::string_view key, const std::string& error) {
-    if (error.empty()) return;
+void SqliteStore::ReportFailure(std::string_view action, std::string_view key, const std::string& error) {
     ++_failedWrites;
+    if (!_connection->upsert.get()) {
+        Debug::LogError("store: could not " + std::string(action) + " '" + std::string(key) + "' in '" +
+                        _path.string() + "': " + error + " (kept in memory for this session)");
+        return;
+    }
+    if (std::exchange(_failing, true)) return;
     Debug::LogError("store: could not " + std::string(action) + " '" + std::string(key) + "' in '" +
-                    _path.string() + "': " + error + " (kept in memory for this session)");
+                    _path.string() + "': " + error +
+                    "; it and every later change are kept in memory and saved again with the next change");
+}
+
+void SqliteStore::Save(std::string_view action, std::string_view key) {
+    if (!_connection->upsert.get()) {
+        ReportFailure(action, key, SqliteConnection::kReadOnly);
+        return;
+    }
+    if (UnsavedChanges() == 0) {
+        std::string error = _connection->Write(key, _cache.Find(key));
+        if (error.empty()) return;
+        _unsaved.emplace(key);
+        ReportFailure(action, key, error);
+        return;
+    }
+    if (_unsaved.find(key) == _unsaved.end()) _unsaved.emplace(key);
+    SaveUnsaved(action, key);
+}
+
+bool SqliteStore::SaveUnsaved(std::string_view action, std::string_view key) {
+    std::string error = _connection->WriteAll(_clearUnsaved, _unsaved, _cache);
+    if (!error.empty()) {
+        ReportFailure(action, key, error);
+        return false;
+    }
+    if (_failing) {
+        Debug::Log("store: the " + std::to_string(UnsavedChanges()) +
+                   " changes kept in memory are saved in '" + _path.string() + "' again");
+    }
+    _unsaved.clear();
+    _clearUnsaved = false;
+    _failing = false;
+    return true;
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) {
     _cache.SetInt(key, value);
-    Report("save", key, _connection->Write(key, &value, nullptr));
+    Save("save", key);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
     _cache.SetString(key, value);
-    Report("save", key, _connection->Write(key, nullptr, &value));
+    Save("save", key);
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
     _cache.DeleteKey(key);
-    sqlite3_stmt* statement = _connection->remove.get();
-    sqlite3_bind_text64(statement, 1, Chars(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    Report("delete", key, _connection->Run(statement));
+    Save("delete", key);
 }
 
 void SqliteStore::DeleteAll() {
     _cache.DeleteAll();
-    Report("delete", "every key", _connection->Run(_connection->removeAll.get()));
+    if (!_connection->upsert.get()) {
+        ReportFailure("delete", "every key", SqliteConnection::kReadOnly);
+        return;
+    }
+    _unsaved.clear();
+    _clearUnsaved = true;
+    SaveUnsaved("delete", "every key");
 }
 
 std::optional<std::filesystem::path> SqliteStore::BackUp() {
@@ -506,6 +579,7 @@ std::optional<std::filesystem::path> SqliteStore::BackUp() {
 // Passive: it never waits for readers, and leaves the WAL file allocated so that later commits
 // overwrite it in place instead of growing it again (a truncated WAL makes the next commits slower).
 void SqliteStore::Checkpoint() {
+    if (UnsavedChanges() > 0 && !SaveUnsaved("save", "the values kept in memory")) return;
     int code =
         sqlite3_wal_checkpoint_v2(_connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (code != SQLITE_OK) {

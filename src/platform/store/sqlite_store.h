@@ -7,14 +7,20 @@
 // killed process or a power cut keeps every value whose set returned. Reads come from a cache
 // loaded at open and cost no I/O. A database that is unreadable, fails its integrity check or
 // is not ours is renamed aside with a timestamp (never deleted), logged, and a new one starts.
-// A write that fails is logged with its key; the cache keeps the new value so play goes on.
-// The store owns its connection; one thread only.
+// A write that fails (I/O error, full disk, lost lock) leaves the file as it was: the cache keeps
+// the new value so play goes on, and the key waits in memory. The next change, checkpoint or close
+// writes every waiting value again together with it, in one transaction, so the file holds
+// either the old or the new value of each key, never a mix within one save. The first failure of
+// a run is logged with its key and reason; the others in that run are only counted, and the
+// save that ends the run is logged too. The store owns its connection; one thread only.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
@@ -36,6 +42,7 @@ public:
     // opened there, the folder cannot be written, or another writer holds it.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& dataDir,
                                              StoreAccess access = StoreAccess::Write);
+    // Tries once more to write what still waits in memory; what cannot be written is logged as lost.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -61,14 +68,20 @@ public:
     std::optional<std::filesystem::path> BackUp();
 
     const std::filesystem::path& DatabasePath() const { return _path; }
-    // Writes that did not reach the disk since open (each was logged); tools report them as failure.
+    // Write attempts that did not reach the disk since open; tools report them as failure.
     std::size_t FailedWrites() const { return _failedWrites; }
+    // Changes kept only in memory until a write succeeds again (keys, and a pending delete-all).
+    std::size_t UnsavedChanges() const { return _unsaved.size() + (_clearUnsaved ? 1 : 0); }
 
 private:
     SqliteStore(std::filesystem::path path, std::unique_ptr<SqliteConnection> connection, MemoryStore cache,
                 std::optional<DataFolderLock> lock);
-    // Logs a failed write (an empty error means it committed).
-    void Report(std::string_view action, std::string_view key, const std::string& error);
+    // Writes the key's value in memory (or its absence) to the file, with whatever waits.
+    void Save(std::string_view action, std::string_view key);
+    // Writes everything that waits in one transaction; false (the failure reported) if it did not commit.
+    bool SaveUnsaved(std::string_view action, std::string_view key);
+    // Counts a failed write; logs it when it starts a run of failures.
+    void ReportFailure(std::string_view action, std::string_view key, const std::string& error);
 
     std::filesystem::path _path;
     // Declared before the connection, so it is released only after the connection has closed.
@@ -76,6 +89,11 @@ private:
     std::unique_ptr<SqliteConnection> _connection;
     MemoryStore _cache;
     std::size_t _failedWrites = 0;
+    // Keys whose value in memory has not reached the file, and whether a delete-all has not.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _clearUnsaved = false;
+    // The last write failed: later failures are not logged until one succeeds.
+    bool _failing = false;
 };
 
 }  // namespace platform

@@ -247,14 +247,16 @@ TEST(SqliteStoreTest, CheckpointPutsEveryValueIntoTheMainFile) {
 }
 
 // The journal write fails at a different byte each time: inside its header, inside the first
-// page, right before the last page ends.
-TEST(SqliteStoreTest, AFailedWriteIsLoggedKeptInMemoryAndLeavesTheFileIntact) {
+// page, right before the last page ends. One error tells of the run of failures; the values wait
+// in memory and reach the file with the next change once there is room.
+TEST(SqliteStoreTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedWithTheNextChange) {
     for (rlim_t limit : {rlim_t{1}, rlim_t{31}, rlim_t{1000}, rlim_t{4150}}) {
         SCOPED_TRACE("journal capped at " + std::to_string(limit) + " bytes");
         TempDir dir;
         auto store = SqliteStore::Open(dir.Path());
         store->SetInt("coins", 10);
         store->SetString("skins", "0");
+        store->SetInt("gone", 1);
         store->Checkpoint();
 
         LogCapture log;
@@ -262,24 +264,67 @@ TEST(SqliteStoreTest, AFailedWriteIsLoggedKeptInMemoryAndLeavesTheFileIntact) {
             FileSizeLimit full(limit);
             store->SetInt("coins", 99);
             store->SetString("skins", "0,1");
+            store->DeleteKey("gone");
+            EXPECT_EQ(RawDatabase(dir.Path() / "prefs.db").Rows("SELECT key, int_value FROM prefs ORDER BY key"),
+                      (std::vector<std::string>{"coins|10", "gone|1", "skins|NULL"}))
+                << "the file keeps the old values while the writes fail";
         }
-        EXPECT_EQ(store->FailedWrites(), 2u);
+        EXPECT_EQ(store->FailedWrites(), 3u);
+        EXPECT_EQ(store->UnsavedChanges(), 3u);
+        EXPECT_EQ(log.Count(LogLevel::Error, ""), 1u) << "one error for the run of failures";
         EXPECT_EQ(log.Count(LogLevel::Error, "'coins'"), 1u);
-        EXPECT_EQ(log.Count(LogLevel::Error, "'skins'"), 1u);
         EXPECT_EQ(store->GetInt("coins"), 99) << "the session goes on with the new value";
         EXPECT_EQ(store->GetString("skins"), "0,1");
+        EXPECT_FALSE(store->HasKey("gone"));
 
         store->SetInt("later", 3);
-        EXPECT_EQ(store->FailedWrites(), 2u) << "writes succeed again once there is room";
+        EXPECT_EQ(store->FailedWrites(), 3u) << "writes succeed again once there is room";
+        EXPECT_EQ(store->UnsavedChanges(), 0u);
+        EXPECT_EQ(log.Count(LogLevel::Info, "saved in"), 1u);
         store.reset();
 
         EXPECT_EQ(RawDatabase(dir.Path() / "prefs.db").IntegrityCheck(), "ok");
         store = SqliteStore::Open(dir.Path());
         ASSERT_NE(store, nullptr);
         EXPECT_TRUE(AsideFiles(dir.Path()).empty());
-        EXPECT_EQ(store->GetInt("coins"), 10) << "the failed write left the old value";
-        EXPECT_EQ(store->GetString("skins"), "0");
+        EXPECT_EQ(store->GetInt("coins"), 99) << "the waiting values were saved with the next change";
+        EXPECT_EQ(store->GetString("skins"), "0,1");
+        EXPECT_FALSE(store->HasKey("gone"));
         EXPECT_EQ(store->GetInt("later"), 3);
+    }
+}
+
+// With no later change, a checkpoint or the close writes what waits; a close that still cannot
+// says what is lost.
+TEST(SqliteStoreTest, WaitingValuesAreSavedAtACheckpointOrTheCloseAndLossIsLogged) {
+    struct Case {
+        const char* name;
+        bool checkpoint;
+        bool roomAtClose;
+        int storedCoins;
+    };
+    for (const Case& c : {Case{"checkpoint", true, true, 99}, Case{"close", false, true, 99},
+                          Case{"close on a full disk", false, false, 10}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto store = SqliteStore::Open(dir.Path());
+        store->SetInt("coins", 10);
+        store->Checkpoint();
+        LogCapture log;
+        {
+            FileSizeLimit full(1);
+            store->SetInt("coins", 99);
+        }
+        if (c.checkpoint) {
+            store->Checkpoint();
+            EXPECT_EQ(store->UnsavedChanges(), 0u);
+        }
+        {
+            FileSizeLimit full(c.roomAtClose ? RLIM_INFINITY : 1);
+            store.reset();
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error, "are lost"), c.roomAtClose ? 0u : 1u);
+        EXPECT_EQ(SqliteStore::Open(dir.Path())->GetInt("coins"), c.storedCoins);
     }
 }
 
