@@ -24,6 +24,7 @@ VANTOR_REGISTER_RECORD(CommonGameConfig) {
     type.Field("MaxPercentForAccumulation", &CommonGameConfig::MaxPercentForAccumulation);
     type.Field("AdsChestsMechanicEnabled", &CommonGameConfig::AdsChestsMechanicEnabled);
     type.Field("ShowAdsChestsEveryLevels", &CommonGameConfig::ShowAdsChestsEveryLevels);
+    type.Field("DailyRewardsEnabled", &CommonGameConfig::DailyRewardsEnabled);
     type.Field("CurrentAdsProvider", &CommonGameConfig::CurrentAdsProvider);
     type.Field("InterstitialsEnabled", &CommonGameConfig::InterstitialsEnabled);
     type.Field("InterstitialsFrequencyInLevels", &CommonGameConfig::InterstitialsFrequencyInLevels);

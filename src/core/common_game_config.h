@@ -30,6 +30,8 @@ public:
     int MaxPercentForAccumulation = 17;
     bool AdsChestsMechanicEnabled = false;
     int ShowAdsChestsEveryLevels = 3;
+    // Turns the daily rewards on for the cohort (the scene's own switch may turn them on as well).
+    bool DailyRewardsEnabled = false;
     AdsProvider CurrentAdsProvider = AdsProvider::NoAds;
     bool InterstitialsEnabled = true;
     int InterstitialsFrequencyInLevels = 3;

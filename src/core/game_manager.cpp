@@ -90,6 +90,7 @@ void GameManager::ContinueStartUp() {
     int progressionPoints = NextLevel(true, true, false);
     if (Gui) Gui->InitializeGui(ActiveConfig(), progressionPoints);
     HandOutFeedbackProfile();
+    if (ActiveConfig().DailyRewardsEnabled) DailyRewardActive = true;
     if (DailyRewardActive && DailyRewards.empty()) {
         platform::Debug::LogError("Daily rewards are on but their list is empty; the daily rewards are off");
         DailyRewardActive = false;

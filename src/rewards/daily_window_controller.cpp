@@ -115,8 +115,10 @@ void DailyWindowController::StartStopTimer(bool start) {
 
 void DailyWindowController::Update() {
     if (!TimerStarted) return;
+    if (TimeLeft > 0) TimeLeft -= platform::Time::deltaTime();
+    // The frame that runs the countdown out refreshes at once: a claim is due from that instant,
+    // so the window never shows "0:00:00" beside a claim it already allows.
     if (TimeLeft > 0) {
-        TimeLeft -= platform::Time::deltaTime();
         ShowCountdown(TimeLeft);
     } else {
         ReinitilizeWindow();

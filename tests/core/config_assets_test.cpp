@@ -41,8 +41,9 @@ TEST_F(ConfigAssetsTest, ControlCohortAssetsReadCleanly) {
     EXPECT_EQ(levels->Count(), 5);
 }
 
-// The rewards cohort reads cleanly and turns on keys with the prize machine's skin, and ads chests.
-TEST_F(ConfigAssetsTest, RewardsCohortTurnsOnKeysAndAdsChests) {
+// The rewards cohort reads cleanly and turns on keys with the prize machine's skin, ads chests and
+// the daily rewards.
+TEST_F(ConfigAssetsTest, RewardsCohortTurnsOnKeysAdsChestsAndDailies) {
     LogCapture capture;
     auto main = platform::LoadAsset<CommonGameConfig>("config/main_rewards");
     ASSERT_TRUE(main);
@@ -51,6 +52,8 @@ TEST_F(ConfigAssetsTest, RewardsCohortTurnsOnKeysAndAdsChests) {
     EXPECT_TRUE(main->AdsChestsMechanicEnabled);
     EXPECT_EQ(main->ShowAdsChestsEveryLevels, 3);
     EXPECT_GT(main->WeightForSkin, 0);
+    EXPECT_TRUE(main->DailyRewardsEnabled);
+    EXPECT_FALSE(platform::LoadAsset<CommonGameConfig>("config/main_control")->DailyRewardsEnabled);
 }
 
 TEST_F(ConfigAssetsTest, EnumerationsReadByNameOrNumber) {

@@ -164,12 +164,20 @@ TEST_F(DailyRewardsTest, WindowShowsButtonsTilesAndTheCountdown) {
     window.ReinitilizeWindow();
     EXPECT_EQ(window.Counter->text, "NEW IN 3:04:05");
 
-    // The countdown running out turns the window back to its buttons once the clock agrees.
+    // The frame that runs the countdown out, exactly 24 h after the claim, shows the buttons.
     MoveClock(3 * 3600 + 4 * 60 + 5);
     window.TimeLeft = 0.01f;
-    engine.RunFrames(2);
+    engine.RunFrames(1);
     EXPECT_FALSE(window.TimerStarted);
     EXPECT_TRUE(window.ButtonsGroup->activeSelf());
+    EXPECT_FALSE(window.CounterGroup->activeSelf());
+    EXPECT_EQ(window.Counter->text, "NEW IN 3:04:05");
+}
+
+TEST_F(DailyRewardsTest, TheCohortsPresetTurnsTheDailyRewardsOn) {
+    config().DailyRewardsEnabled = true;
+    StartScene();
+    EXPECT_TRUE(manager().DailyRewardActive);
 }
 
 TEST_F(DailyRewardsTest, SkinDayOffersOneButtonAndShowsCoinsInTheSecondPass) {
