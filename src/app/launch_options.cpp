@@ -160,7 +160,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them\n"
         "In the window: F1 colliders, F2 wheel rays, F3 nav mesh, F4 bot paths, F5 zone discs, F6 frame "
         "time, "
-        "F11 full screen"};
+        "F11 full screen, F12 screenshot (Screenshots/ in the data folder)"};
     app.footer(
         "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
         "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder \"resources\"\n"

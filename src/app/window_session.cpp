@@ -6,8 +6,11 @@
 #include <string>
 
 #include "app/scripted_run.h"
+#include "gui/back_key_handler.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/camera/camera.h"
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
@@ -15,6 +18,7 @@
 #include "platform/render/gl_renderer.h"
 #include "services/developer_views.h"
 #include "services/frame_rate_counter_component.h"
+#include "services/ombrix_alpha_screenshot.h"
 
 bool DisplayAvailable() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -67,6 +71,7 @@ bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path
         platform::SceneManager::PersistentScene().CreateGameObject("DeveloperTools");
     tools.AddComponent<DeveloperViews>();
     tools.AddComponent<FrameRateCounterComponent>();
+    tools.AddComponent<BackKeyHandler>();
     return true;
 }
 
@@ -100,6 +105,26 @@ bool WindowSession::Frame(platform::Engine& engine, bool last) {
         _screenshotWritten = _window->SaveScreenshot(_screenshot);
         if (_screenshotWritten) platform::Debug::Log("Screenshot written to " + _screenshot.string());
     }
+    if (platform::Input::GetKeyDown(platform::KeyCode::F12)) TakeScreenshot();
     _window->SwapBuffers();
     return !scripted;
+}
+
+// The main camera's view at twice the game area, with its own background; a camera whose scene
+// sets up its own screenshot tool keeps that one's settings.
+void WindowSession::TakeScreenshot() {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) {
+        platform::Debug::LogWarning("No camera to take a screenshot of");
+        return;
+    }
+    auto* tool = camera->GetComponent<OmbrixAlphaScreenshot>();
+    if (!tool) {
+        tool = &camera->gameObject().AddComponent<OmbrixAlphaScreenshot>();
+        tool->Width = _window->viewport().width;
+        tool->Height = _window->viewport().height;
+        tool->UpScale = 2;
+        tool->AlphaBackground = false;
+    }
+    tool->SaveScreenshot();
 }

@@ -2,7 +2,8 @@
 // --headless, a display to open it on) and makes the window and its renderer; a launch that
 // cannot have one is told so in one log line and runs headless. Frame runs one engine frame with
 // the window's input and draws it; --screenshot writes the last frame of the run to a PNG, or the
-// frame a scripted run (--tap, --shoot-when) reaches its screen.
+// frame a scripted run (--tap, --shoot-when) reaches its screen. F12 saves a screenshot of the main
+// camera under the data folder; Esc (a pad's B) backs out of the window on top.
 #pragma once
 
 #include <filesystem>
@@ -36,6 +37,7 @@ public:
 
 private:
     WindowSession() = default;
+    void TakeScreenshot();
 
     std::unique_ptr<platform::GameWindow> _window;
     std::unique_ptr<platform::GlRenderer> _renderer;

@@ -73,6 +73,7 @@ public:
     bool paused() const { return _paused; }
     // The presenter told after each fixed step and asked to draw each frame; null draws nothing.
     void SetPresenter(FramePresenter* presenter) { _presenter = presenter; }
+    FramePresenter* presenter() const { return _presenter; }
     // Fraction of a fixed step left in the accumulator, for render interpolation.
     float interpolation() const;
     int fixedStepsLastFrame() const { return _fixedStepsLastFrame; }

@@ -34,6 +34,7 @@ enum class KeyCode : std::uint16_t {
     F4,
     F5,
     F6,
+    F12,
     Count
 };
 

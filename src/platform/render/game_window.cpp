@@ -67,6 +67,8 @@ KeyCode MapKey(SDL_Keycode key) {
             return KeyCode::F5;
         case SDLK_F6:
             return KeyCode::F6;
+        case SDLK_F12:
+            return KeyCode::F12;
         default:
             return KeyCode::None;
     }

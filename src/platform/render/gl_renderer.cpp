@@ -1,6 +1,9 @@
 #include "platform/render/gl_renderer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +19,7 @@
 #include "platform/render/imgui_overlay.h"
 #include "platform/render/post_process_pass.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/texture2d.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/time/time.h"
 
@@ -26,6 +30,21 @@ const Color kBarColor{0.06f, 0.07f, 0.12f, 1};
 
 RenderPose PoseOf(const Transform& transform) {
     return {transform.position(), transform.rotation(), transform.lossyScale()};
+}
+
+// The bound target's pixels as a picture, top row first (GL's rows run bottom-up).
+void ReadRows(int width, int height, Texture2D& image) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
 }
 
 }  // namespace
@@ -93,32 +112,39 @@ void GlRenderer::AfterFixedStep() {
 bool GlRenderer::ViewOfMainCamera(ViewState& view, float interpolation) const {
     const Camera* camera = Camera::main();
     if (!camera) return false;
-    const Transform& transform = camera->transform();
+    const Viewport& viewport = _window.viewport();
+    ViewOf(*camera, static_cast<float>(viewport.width) / static_cast<float>(viewport.height), interpolation,
+           view);
+    return true;
+}
+
+void GlRenderer::ViewOf(const Camera& camera, float aspect, float interpolation, ViewState& view) const {
+    const Transform& transform = camera.transform();
     view.position = transform.position();
     view.rotation = transform.rotation();
-    // Carry the view with the followed body's drawn (interpolated) pose.
-    if (const Transform* followed = _followed.get();
-        followed && _followRecorded == 2 && PoseOf(*followed) == _followPoses[1]) {
+    // Carry the main camera's view with the followed body's drawn (interpolated) pose.
+    if (const Transform* followed = _followed.get(); &camera == Camera::main() && followed &&
+                                                     _followRecorded == 2 &&
+                                                     PoseOf(*followed) == _followPoses[1]) {
         Vector3 drawn = glm::mix(_followPoses[0].position, _followPoses[1].position, interpolation);
         view.position += drawn - _followPoses[1].position;
     }
-    view.fieldOfView = camera->fieldOfView;
-    view.nearClip = camera->nearClipPlane;
-    view.farClip = camera->farClipPlane;
-    view.cullingMask = camera->cullingMask;
-    const Viewport& viewport = _window.viewport();
-    view.aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    view.fieldOfView = camera.fieldOfView;
+    view.nearClip = camera.nearClipPlane;
+    view.farClip = camera.farClipPlane;
+    view.cullingMask = camera.cullingMask;
+    view.aspect = aspect;
     Matrix4x4 world = glm::translate(Matrix4x4(1), view.position) * glm::mat4_cast(view.rotation);
     // The engine's cameras look along +Z; GL's along -Z.
     Matrix4x4 viewMatrix = glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * glm::inverse(world);
     Matrix4x4 projection =
         glm::perspective(view.fieldOfView * math::kDegToRad, view.aspect, view.nearClip, view.farClip);
     view.viewProjection = projection * viewMatrix;
-    return true;
 }
 
 void GlRenderer::Draw(float interpolation) {
     if (!_ready) return;
+    _lastInterpolation = interpolation;
     auto started = std::chrono::steady_clock::now();
     const Viewport& viewport = _window.viewport();
     glViewport(0, 0, _window.drawableWidth(), _window.drawableHeight());
@@ -162,6 +188,48 @@ void GlRenderer::Draw(float interpolation) {
     _figures.meshInstances = _passes->scene.instancesDrawn();
     _figures.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool GlRenderer::RenderCamera(const Camera& camera, int width, int height, bool transparentBackground,
+                              Texture2D& image) {
+    if (!_ready) return false;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (width <= 0 || height <= 0 || width > largest || height > largest) {
+        Debug::LogError("A camera picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " cannot be rendered here (at most " + std::to_string(largest) + " a side)");
+        return false;
+    }
+    GLuint framebuffer = 0, buffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        const Color background = transparentBackground ? Color(0, 0, 0, 0) : camera.backgroundColor;
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ViewState view;
+        ViewOf(camera, static_cast<float>(width) / static_cast<float>(height), _lastInterpolation, view);
+        _passes->scene.Draw(view, _lastInterpolation, Time::time());
+        _passes->effects.Draw(view, Time::time());
+        ReadRows(width, height, image);
+    } else {
+        Debug::LogError("A camera picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " has no render target on this GL context");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
+    return complete;
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class Camera;
 class GameWindow;
 class Transform;
 class UiRenderer;
@@ -38,6 +39,8 @@ public:
 
     void AfterFixedStep() override;
     void Draw(float interpolation) override;
+    bool RenderCamera(const Camera& camera, int width, int height, bool transparentBackground,
+                      Texture2D& image) override;
 
     const FrameFigures& figures() const { return _figures; }
     UiRenderer& ui();
@@ -47,12 +50,14 @@ private:
     struct Passes;
 
     bool ViewOfMainCamera(ViewState& view, float interpolation) const;
+    void ViewOf(const Camera& camera, float aspect, float interpolation, ViewState& view) const;
     Transform* FollowedBody() const;
 
     GameWindow& _window;
     std::unique_ptr<Passes> _passes;
     bool _ready = false;
     FrameFigures _figures;
+    float _lastInterpolation = 0;
     // The followed body's last two fixed-step poses.
     Ref<Transform> _followed;
     RenderPose _followPoses[2];

@@ -1,0 +1,15 @@
+#include "gui/back_key_handler.h"
+
+#include "gui/gui_controller.h"
+#include "platform/input/input.h"
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/registry.h"
+#include "platform/ui/selectable.h"
+
+VANTOR_REGISTER_COMPONENT(BackKeyHandler) {}
+
+void BackKeyHandler::Update() {
+    if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) return;
+    const GuiController* gui = platform::FindObjectOfType<GuiController>();
+    if (platform::Button* back = gui ? gui->PlainContinueButton() : nullptr) back->onClick.Invoke();
+}
