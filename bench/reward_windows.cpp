@@ -1,7 +1,8 @@
 // The reward windows on the shipped main scene and control cohort: opening and closing the daily
-// rewards, the ads chest and the prize machine (the time of one open-and-close, first frame included), and
-// the heap allocations per frame while the daily countdown runs and while the chest window animates (target
-// 0), beside the main screen's own frames as the baseline.
+// rewards, the ads chest, the prize machine and the customise window (the time of one open-and-close,
+// first frame included), and the heap allocations per frame while the daily countdown runs, while the
+// chest, prize machine and customise windows animate and while the customise window's random
+// purchase blinks (target 0), beside the main screen's own frames as the baseline.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "platform/reflect/json_codec.h"
 #include "platform/resources/resources.h"
 #include "rewards/ads_chests_window_controller.h"
+#include "rewards/customize_window_controller.h"
 #include "rewards/prize_machine_window_controller.h"
 #include "services/ombrix_ab_test_manager.h"
 
@@ -82,10 +84,9 @@ void BM_OpenPrizeMachine(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPrizeMachine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Allocations per frame of `frames` frames after `setUp`.
+// Allocations per frame of `framesPerRun` frames after `setUp`.
 template <class SetUp>
-void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp setUp) {
-    constexpr int kFrames = 120;
+void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp setUp, int framesPerRun = 120) {
     long long counted = 0;
     long long frames = 0;
     for (auto _ : state) {
@@ -94,9 +95,9 @@ void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp se
         scene.engine.RunFrames(2);
         state.ResumeTiming();
         const long long before = bench::allocations.load();
-        scene.engine.RunFrames(kFrames);
+        scene.engine.RunFrames(framesPerRun);
         counted += bench::allocations.load() - before;
-        frames += kFrames;
+        frames += framesPerRun;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(frames);
 }
@@ -138,6 +139,58 @@ void BM_PrizeMachineWindowFrames(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PrizeMachineWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenCustomize(benchmark::State& state) {
+    RewardScene scene;
+    GuiController* gui = scene.gui();
+    if (!gui) return state.SkipWithError("the main scene has no GUI");
+    for (auto _ : state) {
+        gui->ShowHideSkins(true);
+        scene.engine.Frame();
+        state.PauseTiming();
+        gui->ShowHideSkins(false);
+        scene.engine.RunFrames(11);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenCustomize)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The open window at rest: its pop-in, the pages' snap and the new-colour button's pulse.
+void BM_CustomizeWindowFrames(benchmark::State& state) {
+    RewardScene scene;
+    GuiController* gui = scene.gui();
+    if (!gui) return state.SkipWithError("the main scene has no GUI");
+    CountFrameAllocations(state, scene, [&] {
+        gui->ShowHideSkins(false);
+        scene.engine.RunFrames(12);
+        gui->ShowHideSkins(true);
+    });
+}
+BENCHMARK(BM_CustomizeWindowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A random purchase on a page of nine locked skins: the selector's nineteen blinks, up to the
+// winner's triple blink (the car and preview it then builds are counted apart, in the opening).
+void BM_CustomizeSelectorFrames(benchmark::State& state) {
+    RewardScene scene;
+    GuiController* gui = scene.gui();
+    auto* window = platform::FindObjectOfType<CustomizeWindowController>();
+    if (!gui || !window) return state.SkipWithError("the main scene has no customise window");
+    auto buy = [&] {
+        gui->ShowHideSkins(false);
+        scene.manager()->UnlockedSkins = {10};
+        scene.manager()->CoinsCount = 100000;
+        scene.engine.RunFrames(12);
+        gui->ShowHideSkins(true);
+        scene.engine.RunFrames(15);
+        window->UnlockRandomSkin();
+    };
+    // One whole purchase first: the selector's sounds load on their first play.
+    buy();
+    scene.engine.RunFrames(150);
+    constexpr int kSelectorFrames = 90;
+    CountFrameAllocations(state, scene, buy, kSelectorFrames);
+}
+BENCHMARK(BM_CustomizeSelectorFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same frames on the main screen with no reward window open: the scene's own share.
 void BM_MainScreenFrames(benchmark::State& state) {
