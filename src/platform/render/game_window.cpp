@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -74,6 +75,15 @@ KeyCode MapKey(SDL_Keycode key) {
     }
 }
 
+// Whether SDL, finding no display it can reach, chose a driver that shows nothing (it tries them in
+// turn) without being asked for it by name.
+bool FellBackToNoScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || std::strstr(asked, driver) == nullptr;
+}
+
 bool CreateContext(SDL_Window* window, void*& context) {
     struct Attempt {
         int profile, major, minor;
@@ -96,6 +106,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogWarning(std::string("No display for a window (") + SDL_GetError() + "); running headless");
+        return nullptr;
+    }
+    if (FellBackToNoScreen()) {
+        Debug::LogWarning(std::string("No display for a window (none of the system's displays answers; SDL "
+                                      "would draw to nothing with its '") +
+                          SDL_GetCurrentVideoDriver() + "' driver); running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -1,6 +1,7 @@
 #include "platform/render/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +43,48 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
+std::uint32_t Read32(const std::vector<unsigned char>& data, std::size_t at) {
+    return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+           (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+}
+
+// stb_truetype trusts its input and reads past the end of a file that is not a font or is cut
+// short, so a font's table directory is checked first: a known signature, every table inside the
+// file, and the tables that stb_truetype reads without asking (cmap, head, hhea, hmtx) present and
+// long enough.
+bool TableDirectoryFits(const std::vector<unsigned char>& data) {
+    constexpr std::uint32_t kTrueType = 0x00010000, kOpenType = 0x4F54544F /* OTTO */,
+                            kApple = 0x74727565 /* true */, kCollection = 0x74746366 /* ttcf */;
+    if (data.size() < 12) return false;
+    std::size_t base = 0;
+    if (Read32(data, 0) == kCollection) {
+        if (data.size() < 16) return false;
+        base = Read32(data, 12);
+        if (base > data.size() - 12) return false;
+    }
+    const std::uint32_t signature = Read32(data, base);
+    if (signature != kTrueType && signature != kOpenType && signature != kApple) return false;
+    const std::size_t tables = (std::size_t{data[base + 4]} << 8) | data[base + 5];
+    if (tables * 16 > data.size() - base - 12) return false;
+    struct Needed {
+        std::uint32_t tag;
+        std::uint32_t shortest;
+        bool found;
+    } needed[] = {{0x636D6170 /* cmap */, 4, false},
+                  {0x68656164 /* head */, 54, false},
+                  {0x68686561 /* hhea */, 36, false},
+                  {0x686D7478 /* hmtx */, 4, false}};
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = base + 12 + i * 16;
+        const std::uint32_t tag = Read32(data, record), offset = Read32(data, record + 8),
+                            length = Read32(data, record + 12);
+        if (offset > data.size() || length > data.size() - offset) return false;
+        for (Needed& table : needed)
+            if (table.tag == tag) table.found = length >= table.shortest;
+    }
+    return std::all_of(std::begin(needed), std::end(needed), [](const Needed& table) { return table.found; });
+}
+
 struct LoadedFont {
     fs::path file;
     std::vector<unsigned char> data;
@@ -54,8 +97,9 @@ LoadedFont Load(const fs::path& file) {
     font.file = file;
     if (file.empty()) return font;
     font.data = ReadFile(file);
-    font.ok = !font.data.empty() && stbtt_InitFont(&font.info, font.data.data(),
-                                                   stbtt_GetFontOffsetForIndex(font.data.data(), 0)) != 0;
+    font.ok =
+        TableDirectoryFits(font.data) &&
+        stbtt_InitFont(&font.info, font.data.data(), stbtt_GetFontOffsetForIndex(font.data.data(), 0)) != 0;
     if (!font.ok) Debug::LogWarning("The font file " + file.string() + " cannot be read");
     return font;
 }
