@@ -1,12 +1,14 @@
 // The shipped skins catalogue: its pages, and a wearable car and a preview for every skin.
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/player_controller.h"
 #include "platform/log/debug.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/template.h"
+#include "platform/render/mesh_renderer.h"
 #include "rewards/skins_fixture.h"
 
 using platform::GameObject;
@@ -22,7 +24,7 @@ TEST_F(SkinsTest, CatalogueHasTheShippedPages) {
         EXPECT_FALSE(skin.IconLocked.empty());
         EXPECT_FALSE(skin.IconUnlocked.empty());
     }
-    // One class per page; the customise window prices page 2 as elite.
+    // One class per page.
     std::map<int, SkinUniqueness> pages;
     for (const auto& [page, classes] : classesByPage) {
         ASSERT_EQ(classes.size(), 1u) << "page " << page;
@@ -70,4 +72,32 @@ TEST_F(SkinsTest, EverySkinHasAWearableCarAndAPreview) {
         platform::DestroyImmediate(preview);
     }
     EXPECT_EQ(capture.Count(platform::LogLevel::Error, ""), 0u);
+}
+
+TEST_F(SkinsTest, EachSkinIsPaintedItsOwnWayAndItsPreviewAlike) {
+    auto chassis = [](GameObject& root) {
+        return root.transform().Find("Model/Chassis")->gameObject().GetComponent<platform::MeshRenderer>();
+    };
+    auto cabin = [](GameObject& root) {
+        return root.transform().Find("Model/Cabin")->gameObject().GetComponent<platform::MeshRenderer>();
+    };
+    std::map<int, std::set<std::tuple<float, float, float>>> bodiesByPage;
+    for (const Skin& skin : skins().SkinsPreset->Skins) {
+        SCOPED_TRACE(skin.Index);
+        GameObject* car = platform::Instantiate(skin.SkinPrefab.get());
+        GameObject* preview = platform::Instantiate(skin.SkinPreviewPrefab.get());
+        ASSERT_TRUE(car && preview);
+        const platform::MeshRenderer* body = chassis(*car);
+        EXPECT_EQ(body->color, chassis(*preview)->color);
+        EXPECT_EQ(body->trimColor, chassis(*preview)->trimColor);
+        EXPECT_EQ(cabin(*car)->color, body->color);
+        // The glass keeps its colour.
+        EXPECT_EQ(cabin(*car)->trimColor, cabin(*preview)->trimColor);
+        EXPECT_NE(cabin(*car)->trimColor, body->trimColor);
+        EXPECT_TRUE(
+            bodiesByPage[SkinPage(skin.Index)].insert({body->color.r, body->color.g, body->color.b}).second)
+            << "two skins of a page share a paint";
+        platform::DestroyImmediate(car);
+        platform::DestroyImmediate(preview);
+    }
 }
