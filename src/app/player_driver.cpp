@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/object/game_object.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/ui/joystick.h"
 #include "round/safe_zones_controller.h"
 #include "vehicles/car_user_controller.h"
 
@@ -12,7 +12,8 @@ using platform::Vector3;
 
 namespace {
 
-constexpr float kCrawlSpeed = 1.0f;
+// Below this the stick counts as centred.
+constexpr float kCentred = 0.01f;
 
 float FlatDistance(Vector3 a, Vector3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -31,6 +32,8 @@ void PlayerDriver::Begin() {
     _corner = 0;
     _sincePlan = ReplanInterval;
     _stuckFor = 0;
+    _wantedSteer = 0;
+    _unansweredFor = 0;
 }
 
 void PlayerDriver::Plan(Vector3 from, Vector3 zone) {
@@ -66,12 +69,33 @@ FingerInput PlayerDriver::Decide(const CarUserController& car, const SafeZonesCo
         finger.steer = std::clamp(Bearing(transform, NextCorner(position)) / FullSteerBearing, -1.0f, 1.0f);
     }
 
-    const platform::RigidBody* body = car.body();
-    const bool crawling = body && glm::length(body->velocity()) < kCrawlSpeed;
-    _stuckFor = crawling ? _stuckFor + deltaTime : 0;
-    if (_stuckFor > StuckTime && resetButtonShown) {
-        _stuckFor = 0;
-        finger = {false, 0, true};
-    }
+    const bool outside = toCentre >= OrbitShare * radius;
+    if (Stuck(position, outside, deltaTime) && resetButtonShown) return {false, 0, true};
+    if (Unanswered(car, finger, deltaTime)) return {};
     return finger;
+}
+
+bool PlayerDriver::Stuck(Vector3 position, bool outside, float deltaTime) {
+    // Pushing against a wall jitters the car, so headway is measured, not speed.
+    if (!outside || FlatDistance(position, _stuckAnchor) > StuckDistance) {
+        _stuckAnchor = position;
+        _stuckFor = 0;
+        return false;
+    }
+    _stuckFor += deltaTime;
+    if (_stuckFor <= StuckTime) return false;
+    _stuckFor = 0;
+    return true;
+}
+
+bool PlayerDriver::Unanswered(const CarUserController& car, const FingerInput& finger, float deltaTime) {
+    // The stick shows last frame's drag: compare it with what was wanted then.
+    const float shown = car.Joystick ? car.Joystick->Horizontal() : _wantedSteer;
+    const bool ignored = std::abs(_wantedSteer) > 0.2f && std::abs(shown) < kCentred;
+    _wantedSteer = finger.held ? finger.steer : 0;
+    _unansweredFor = ignored ? _unansweredFor + deltaTime : 0;
+    if (_unansweredFor <= UnansweredTime) return false;
+    _unansweredFor = 0;
+    _wantedSteer = 0;
+    return true;
 }

@@ -2,8 +2,9 @@
 // (the car, the active zone and the game screen's reset button) and decides what the finger does:
 // hold, and how far to drag sideways, that is the joystick's horizontal axis. It heads for the
 // active zone along a nav path and, once inside, holds the stick over to circle the zone's centre
-// (the car cannot brake, so circling is how it stays in); a car that stays stuck is freed with the
-// reset button, as a player would.
+// (the car cannot brake, so circling is how it stays in); a car that makes no headway outside the
+// zone is freed with the reset button, and a press that the stick did not take (something lay over
+// it) is lifted and made again, as a player would.
 //
 // It only decides: AutoplayDriver turns the decision into pointer events. It never moves the car,
 // calls gameplay operations or reads anything a player could not see. Main thread.
@@ -33,8 +34,12 @@ public:
     float FullSteerBearing = 35.0f;
     // Seconds between path plans while driving.
     float ReplanInterval = 1.0f;
-    // Seconds at a crawl with the finger held before the reset button is pressed.
+    // Seconds outside the zone without getting StuckDistance metres on before the reset button is
+    // pressed.
     float StuckTime = 3.0f;
+    float StuckDistance = 3.0f;
+    // Seconds a wanted deflection may go unshown by the stick before the finger is lifted.
+    float UnansweredTime = 0.3f;
 
     void Begin();
     FingerInput Decide(const CarUserController& car, const SafeZonesController& zones, float deltaTime,
@@ -43,10 +48,15 @@ public:
 private:
     void Plan(platform::Vector3 from, platform::Vector3 zone);
     platform::Vector3 NextCorner(platform::Vector3 position);
+    bool Stuck(platform::Vector3 position, bool outside, float deltaTime);
+    bool Unanswered(const CarUserController& car, const FingerInput& finger, float deltaTime);
 
     platform::NavMeshPath _path;
     std::size_t _corner = 0;
     platform::Vector3 _plannedZone{0};
     float _sincePlan = 0;
     float _stuckFor = 0;
+    platform::Vector3 _stuckAnchor{0};
+    float _wantedSteer = 0;
+    float _unansweredFor = 0;
 };

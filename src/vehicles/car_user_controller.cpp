@@ -124,7 +124,8 @@ void CarUserController::ApplyMovement(bool previousInAirState) {
             if (wheel && wheel->Hit) ++groundedWhells;
         if (groundedWhells == 0) {
             _inAir = true;
-            InAir();
+            // Once per flight: every airborne step would flood the log.
+            if (!previousInAirState) InAir();
         } else {
             _inAir = false;
             if (previousInAirState) DropToGround();

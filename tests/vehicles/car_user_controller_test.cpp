@@ -113,6 +113,7 @@ TEST_F(CarUserControllerTest, WithOneProbeOnTheMapTheCarNeitherTurnsNorDrivesNor
 TEST_F(CarUserControllerTest, LeavingALedgeWithTheFingerHeldGivesTheTakeOffSpeedOnce) {
     Box("Ledge", {0, 2.5f, 0}, {20, 5, 40});
     CarUserController& car = SettledCar({0, 5.05f, 10});
+    LogCapture log;
     Hold();
     int takeOffs = 0;
     float takeOffSpeed = 0;
@@ -130,6 +131,7 @@ TEST_F(CarUserControllerTest, LeavingALedgeWithTheFingerHeldGivesTheTakeOffSpeed
     }
     EXPECT_EQ(takeOffs, 1);
     EXPECT_NEAR(takeOffSpeed, car.ForwardAirSpeed, 0.3f);
+    EXPECT_EQ(log.Count(LogLevel::Info, "in air"), 1u) << "one line per flight, not per airborne step";
 }
 
 TEST_F(CarUserControllerTest, LeavingALedgeWithTheFingerLiftedCoastsAndIsNotMarkedAirborne) {
