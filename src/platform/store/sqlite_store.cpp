@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,10 +48,16 @@ bool IsBadFile(int code) {
 struct Failure {
     std::string reason;
     bool fileIsBad = false;  // moving the file aside and starting over would help
+    bool passing = false;    // an I/O error or a busy lock: trying again may succeed
 };
 
+bool MayPass(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 Failure FailureOf(sqlite3* db, int code) {
-    return {sqlite3_errmsg(db), IsBadFile(code & 0xff)};
+    return {sqlite3_errmsg(db), IsBadFile(code & 0xff), MayPass(code)};
 }
 
 class Statement {
@@ -368,7 +376,8 @@ Attempt TryOpen(const std::filesystem::path& path, StoreAccess access) {
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
                        : OpenReadOnly(path, &connection->db);
     if (code != SQLITE_OK) {
-        attempt.failure = {connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code), false};
+        attempt.failure = {connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code), false,
+                           MayPass(code)};
         return attempt;
     }
     sqlite3* db = connection->db;
@@ -391,6 +400,21 @@ Attempt TryOpen(const std::filesystem::path& path, StoreAccess access) {
     }
     if (writing) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.connection = std::move(connection);
+    return attempt;
+}
+
+// A failure that may pass (a disk I/O error, a lock the system refused for a moment) is tried
+// again a few times before the store gives up on the file.
+Attempt TryOpenPatiently(const std::filesystem::path& path, StoreAccess access) {
+    constexpr int kAttempts = 3;
+    constexpr auto kPause = std::chrono::milliseconds(20);
+    Attempt attempt = TryOpen(path, access);
+    for (int tries = 1; tries < kAttempts && !attempt.connection && attempt.failure.passing; ++tries) {
+        Debug::LogWarning("store: opening '" + path.string() + "' failed (" + attempt.failure.reason +
+                          "); trying again");
+        std::this_thread::sleep_for(kPause);
+        attempt = TryOpen(path, access);
+    }
     return attempt;
 }
 
@@ -431,7 +455,7 @@ Attempt OpenForReading(const std::filesystem::path& dataDir, const std::filesyst
         Debug::LogError("store: " + *missing);
         return {};
     }
-    Attempt attempt = TryOpen(path, StoreAccess::Read);
+    Attempt attempt = TryOpenPatiently(path, StoreAccess::Read);
     if (!attempt.connection) {
         Debug::LogError(
             "store: cannot read '" + path.string() + "': " + attempt.failure.reason +
@@ -452,7 +476,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& data
     } else {
         lock = PrepareFolderForWriting(dataDir);
         if (!lock) return nullptr;
-        attempt = TryOpen(path, access);
+        attempt = TryOpenPatiently(path, access);
     }
     if (!attempt.connection && attempt.failure.fileIsBad) {
         std::string reason;
