@@ -36,8 +36,10 @@ bool ReadKey(const Json& value, Keyframe& key, ReadContext& context) {
     }
     static const char* const kNames[] = {"time", "value", "inTangent", "outTangent"};
     for (const auto& [name, member] : value.items()) {
+        // Bound to a plain reference: clang before 16 cannot capture a structured binding.
+        const std::string& field = name;
         auto known =
-            std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+            std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return field == n; });
         if (known == std::end(kNames)) {
             context.Error("a curve key has no field '" + name + "'");
             continue;

@@ -170,6 +170,13 @@ const nlohmann::json* Resources::LoadJson(std::string_view path) {
         Debug::LogError("resources: malformed JSON in " + Quoted(key) + " at " + Position(*text, error.byte) +
                         ": " + std::string(ParseReason(error.what())));
         return nullptr;
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number too large for a double stops the parser with this instead of a parse error.
+        const std::string_view what = error.what();
+        const std::size_t id = what.find("] ");
+        Debug::LogError("resources: malformed JSON in " + Quoted(key) + ": " +
+                        std::string(id == std::string_view::npos ? what : what.substr(id + 2)));
+        return nullptr;
     }
 }
 

@@ -26,6 +26,7 @@ protected:
         WriteFile(bundle / "text" / "hello.txt", "hello");
         WriteFile(bundle / "settings" / "layers.json", R"({"layers": ["Default", "Map", "Ramps"]})");
         WriteFile(bundle / "broken.json", "{\n  \"a\": 1,\n  \"b\": ]\n}\n");
+        WriteFile(bundle / "huge.json", R"({"a": 1e400})");
         WriteFile(_dir.Path() / "outside" / "secret.txt", "secret");
         fs::create_directory_symlink(bundle / "settings", bundle / "settings_link");
         fs::create_directory_symlink(_dir.Path() / "outside", bundle / "outside_link");
@@ -111,6 +112,7 @@ TEST_F(ResourcesTest, ReportsBadJsonFilesWithWhereTheyWentWrong) {
     };
     const std::vector<JsonCase> cases = {
         {"broken", "malformed JSON in 'broken.json' at line 3, column 8"},
+        {"huge", "malformed JSON in 'huge.json': number overflow parsing '1e400'"},
         {"settings/none", "missing file 'settings/none.json'"},
         {"../outside/secret", "refused path '../outside/secret.json'"},
     };
