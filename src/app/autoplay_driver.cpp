@@ -126,19 +126,37 @@ void AutoplayDriver::WriteRecord(bool won) {
         {"stillMax", Tenths(round.stillMax)},
     };
     AddRewardFigures(line, *gameManager);
-    const std::string text = line.dump();
+    WriteLine(line.dump());
+    ++_levelsPlayed;
+}
+
+void AutoplayDriver::WriteSessionLine() {
+    GameManager* gameManager = GameManager::Instance();
+    if (!gameManager || !_output) return;
+    nlohmann::ordered_json session = {{"levels", _levelsPlayed}};
+    _windows.tally().AddTo(session);
+    nlohmann::ordered_json line = {{"session", session}};
+    AddRewardFigures(line, *gameManager);
+    WriteLine(line.dump());
+}
+
+void AutoplayDriver::WriteLine(const std::string& text) {
     *_output << text << '\n';
     _output->flush();
     if (_report) {
         *_report << text << '\n';
         _report->flush();
     }
-    ++_levelsPlayed;
 }
 
 void AutoplayDriver::TapMainScreen(GuiController& gui) {
+    // A window over the main screen (the daily rewards at start) is closed first.
+    if (Button* close = gui.PlainContinueButton()) {
+        Tap(*close);
+        return;
+    }
     RectTransform* tapArea = gui.TapArea();
-    if (!tapArea || !gui.IsMainScreenShown() || gui.PlainContinueButton()) return;
+    if (!tapArea || !gui.IsMainScreenShown()) return;
     auto* events = tapArea->gameObject().scene().FindSystem<UiEventSystem>();
     // A window that is still closing takes presses: wait until nothing clickable covers the area.
     if (!events || events->IsClickableAt(UiEventSystem::ScreenPointOf(*tapArea))) return;
@@ -216,10 +234,19 @@ void AutoplayDriver::TakePlainContinue(GuiController& gui) {
     }
     if (!gui.IsMainScreenShown()) return;
     if (_levelsPlayed >= _levelsToPlay) {
+        WriteSessionLine();
         _finished = true;
         return;
     }
     _phase = Phase::MainScreen;
+}
+
+bool AutoplayDriver::UseRewardWindows(GameManager& gameManager, const GuiController& gui) {
+    // A finger still lifting from the last press presses nothing new.
+    if (_tapCooldown > 0) return true;
+    const RewardWindowsDriver::Decision decision = _windows.Decide(gameManager, gui);
+    if (decision.press) Tap(*decision.press);
+    return decision.wait || decision.press;
 }
 
 void AutoplayDriver::Update() {
@@ -238,7 +265,7 @@ void AutoplayDriver::Update() {
             _phase = Phase::MainScreen;
             break;
         case Phase::MainScreen:
-            TapMainScreen(*gui);
+            if (!UseRewardWindows(*gameManager, *gui)) TapMainScreen(*gui);
             break;
         case Phase::Starting:
             // A tap that started nothing (the screen was not ready) is tried again.
@@ -252,7 +279,7 @@ void AutoplayDriver::Update() {
             }
             break;
         case Phase::Results:
-            TakePlainContinue(*gui);
+            if (!UseRewardWindows(*gameManager, *gui)) TakePlainContinue(*gui);
             break;
     }
 }

@@ -2,12 +2,15 @@
 // presses OK when the consent window shows, taps the main screen's tap area, plays the battle round
 // with one finger (PlayerDriver decides; this turns the decision into a pointer held on the game
 // screen and dragged sideways, the joystick's horizontal axis, and into taps of the reset button),
-// takes the result screens' plain continue, and repeats for a number of levels. Every press is a
-// pointer event injected where a finger would touch. After each level it writes one JSON line to
-// the output (and to the report, when given): level, entry, result, score, best, coins, duration
-// (game seconds), then the round's figures as RoundObserver gathers them: arena, bots, cycles,
-// destroyed, botCycles, botCyclesReached, stillMax. Lives in the persistent scene, so it survives
-// the boot's scene change.
+// uses the reward windows as RewardWindowsDriver decides (daily claims, the ads chest's video,
+// prize-machine chests), takes the result screens' plain continue and closes what is left, and
+// repeats for a number of levels. Every press is a pointer event injected where a finger would
+// touch. After each level it writes one JSON line to the output (and to the report, when given):
+// level, entry, result, score, best, coins, duration (game seconds), then the round's figures as
+// RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles, botCyclesReached,
+// stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows are done it writes
+// one closing line: {"session": {"levels", the reward tally}, coinsBanked, keys, skinsOwned}. Lives
+// in the persistent scene, so it survives the boot's scene change.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "app/player_driver.h"
+#include "app/reward_windows_driver.h"
 #include "app/round_observer.h"
 #include "platform/object/component.h"
 #include "platform/object/math.h"
@@ -30,6 +34,7 @@ public:
     void Configure(int levels, std::ostream& output, std::ostream* report);
     bool Finished() const { return _finished; }
     int LevelsPlayed() const { return _levelsPlayed; }
+    const RewardTally& Rewards() const { return _windows.tally(); }
 
     void Update() override;
 
@@ -52,8 +57,12 @@ private:
     void LiftFinger();
     void TapResetButton();
     void TakePlainContinue(GuiController& gui);
+    // True when the reward windows take this frame (a press, or waiting on a video or a window).
+    bool UseRewardWindows(GameManager& gameManager, const GuiController& gui);
     bool Tap(const platform::Component& control);
     void WriteRecord(bool won);
+    void WriteSessionLine();
+    void WriteLine(const std::string& text);
 
     std::ostream* _output = nullptr;
     std::ostream* _report = nullptr;
@@ -66,6 +75,7 @@ private:
     int _startDeadline = 0;
     LevelRecord _record;
     PlayerDriver _player;
+    RewardWindowsDriver _windows;
     RoundObserver _observer;
     bool _fingerDown = false;
     platform::Vector2 _pressPoint{0, 0};

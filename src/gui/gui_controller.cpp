@@ -122,24 +122,6 @@ void GuiController::Start() {
     OmbrixPurchasingManager::BindGui(*this);
 }
 
-namespace {
-
-// Whether a tap at the centre of `button` reaches it: the button is fully faded in (its window is
-// neither appearing nor leaving) and the topmost target there is it or a child.
-bool TapReaches(platform::UiEventSystem& events, const platform::Button& button) {
-    constexpr float kOpaque = 0.999f;
-    if (platform::CanvasGroup::CombinedAlpha(button.transform()) < kOpaque) return false;
-    const auto* rect = button.GetComponent<platform::RectTransform>();
-    if (!rect) return false;
-    const platform::GameObject* hit = events.Raycast(platform::UiEventSystem::ScreenPointOf(*rect));
-    for (const platform::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
-        if (node == &button.transform()) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 GameManager* GuiController::Manager() {
     return GameManager::Instance();
 }
@@ -181,7 +163,7 @@ platform::Button* GuiController::PlainContinueButton() const {
     for (const platform::Ref<platform::Button>& button :
          resultWindowUp ? PlainContinueButtons : WindowCloseButtons) {
         if (button && button->isActiveAndEnabled() && button->IsInteractable() &&
-            TapReaches(*events, *button))
+            window_rules::TapReaches(*events, *button))
             return button.get();
     }
     return nullptr;

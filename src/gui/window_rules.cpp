@@ -1,6 +1,11 @@
 #include "gui/window_rules.h"
 
 #include "platform/anim/animator.h"
+#include "platform/object/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace window_rules {
 
@@ -56,6 +61,18 @@ void ShowHide(platform::Animator* window, WindowRule rule, bool show) {
     } else {
         Hide(window, rule);
     }
+}
+
+bool TapReaches(platform::UiEventSystem& events, const platform::Button& button) {
+    constexpr float kOpaque = 0.999f;
+    if (platform::CanvasGroup::CombinedAlpha(button.transform()) < kOpaque) return false;
+    const auto* rect = button.GetComponent<platform::RectTransform>();
+    if (!rect) return false;
+    const platform::GameObject* hit = events.Raycast(platform::UiEventSystem::ScreenPointOf(*rect));
+    for (const platform::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
+        if (node == &button.transform()) return true;
+    }
+    return false;
 }
 
 }  // namespace window_rules

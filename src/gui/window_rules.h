@@ -16,7 +16,9 @@
 
 namespace platform {
 class Animator;
-}
+class Button;
+class UiEventSystem;
+}  // namespace platform
 
 inline constexpr const char* SHOW_WINDOW_STATE = "ShowWindow";
 inline constexpr const char* IDLE_WINDOW_STATE = "IdleWindow";
@@ -46,5 +48,9 @@ void SetSpeed(platform::Animator* element, float speed);
 void Show(platform::Animator* window, WindowRule rule);
 void Hide(platform::Animator* window, WindowRule rule);
 void ShowHide(platform::Animator* window, WindowRule rule, bool show);
+
+// Whether a tap at the button's centre would reach it now: it is opaque (its window has faded in)
+// and nothing covers it.
+bool TapReaches(platform::UiEventSystem& events, const platform::Button& button);
 
 }  // namespace window_rules

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/profile_codec.h"
 #include "platform/store/sqlite_store.h"
 
 namespace {
@@ -97,7 +99,10 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
     EXPECT_EQ(run.errors.find("differ from the profile"), std::string::npos)
         << "the store agrees at every line";
     std::vector<nlohmann::json> lines = Lines(run.output);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
+    const nlohmann::json closing = lines.back();
+    lines.pop_back();
+    EXPECT_EQ(closing["session"]["levels"], 5) << closing;
     const char* const arenas[] = {"island_ring", "stepped_plateau", "city_block", "narrow_bridge",
                                   "open_field"};
     int expectedLevel = 1;
@@ -128,6 +133,7 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
     }
     const nlohmann::json& last = lines.back();
     nlohmann::json prefs = Prefs();
+    EXPECT_EQ(prefs.value("coins", 0), closing["coinsBanked"].get<int>());
     EXPECT_EQ(prefs["clevel"].get<int>(), expectedLevel);
     EXPECT_EQ(prefs.value("bscore", 0), best);
     EXPECT_EQ(prefs.value("cscore", 0), last["result"] == "win" ? last["score"].get<int>() : 0);
@@ -140,6 +146,48 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
     // The same seed replays the same levels, field for field.
     std::filesystem::remove_all(dataDir);
     EXPECT_EQ(Run("--headless --autoplay --levels 5 --seed 1").output, run.output);
+}
+
+// Levels on the rewards cohort over launches a day apart (the clock moved on by a day each time):
+// every launch claims its daily reward, the autoplay opens every reward window at some point, and
+// after each launch the store holds what its closing line says.
+TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgrees) {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kLaunches = 3;
+    constexpr int kLevelsPerLaunch = 3;
+#else
+    constexpr int kLaunches = 6;
+    constexpr int kLevelsPerLaunch = 5;
+#endif
+    std::map<std::string, int> openings;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        SCOPED_TRACE(launch);
+        RunResult run = Run("--headless --autoplay --remote-cohort rewards --remote-delay 0 --levels " +
+                            std::to_string(kLevelsPerLaunch) + " --seed " + std::to_string(launch + 1) +
+                            " --clock-offset " + std::to_string(24 * launch));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("differ from the profile"), std::string::npos)
+            << "the store agrees at every line";
+        std::vector<nlohmann::json> lines = Lines(run.output);
+        ASSERT_EQ(lines.size(), kLevelsPerLaunch + 1u);
+        const nlohmann::json& closing = lines.back();
+        ASSERT_TRUE(closing.contains("session")) << closing;
+        EXPECT_EQ(closing["session"]["dailiesClaimed"], 1) << closing;
+        for (const auto& [window, count] : closing["session"]["windowsOpened"].items())
+            openings[window] += count.get<int>();
+
+        nlohmann::json prefs = Prefs();
+        EXPECT_EQ(prefs.value("coins", 0), closing["coinsBanked"].get<int>());
+        EXPECT_EQ(prefs.value("keys", 0), closing["keys"].get<int>());
+        EXPECT_EQ(ParseSkinsList(prefs.value("skins", "10")).skins.size(),
+                  closing["skinsOwned"].get<std::size_t>());
+    }
+    EXPECT_EQ(Prefs()["cday"].get<int>(), kLaunches + 1);
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer build's shorter run need not reach every window.
+    for (const char* window : {"dailies", "adsChests", "prizeMachine"})
+        EXPECT_GE(openings[window], 1) << window;
+#endif
 }
 
 TEST_F(GameRunTest, ARemoteCohortIsStoredAndTakenFromTheStoreNextLaunch) {
