@@ -9,7 +9,9 @@
 
 namespace {
 
-// Frames between taps, so each press and release is seen before the next press.
+// Frames a target stays tappable before it is tapped (counted from the last tap too), so each
+// press and release is seen before the next press and a screen that is still settling (a layout
+// that changes as the screen appears) is tapped where it ends up.
 constexpr int kFramesBetweenTaps = 10;
 // Frames the awaited object stays active before the screenshot: its window has popped in.
 constexpr int kFramesBeforeShot = 20;
@@ -37,14 +39,17 @@ platform::GameObject* FindPath(const std::string& path) {
 
 void ScriptedRun::Update() {
     ++_framesSinceTap;
-    if (_nextTap < taps.size() && _framesSinceTap >= kFramesBetweenTaps) {
+    if (_nextTap < taps.size()) {
         platform::GameObject* target = FindPath(taps[_nextTap]);
         const platform::RectTransform* rect =
             target ? target->GetComponent<platform::RectTransform>() : nullptr;
         platform::UiEventSystem* events =
             target ? target->scene().FindSystem<platform::UiEventSystem>() : nullptr;
-        if (rect && events && target->activeInHierarchy() &&
-            events->IsClickableAt(platform::UiEventSystem::ScreenPointOf(*rect))) {
+        const bool tappable = rect && events && target->activeInHierarchy() &&
+                              events->IsClickableAt(platform::UiEventSystem::ScreenPointOf(*rect));
+        if (!tappable) {
+            _framesSinceTap = 0;
+        } else if (_framesSinceTap >= kFramesBetweenTaps) {
             platform::UiEventSystem::Tap(*rect);
             ++_nextTap;
             _framesSinceTap = 0;

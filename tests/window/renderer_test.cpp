@@ -256,4 +256,26 @@ TEST_F(RendererTest, CanvasImagesTextAndLabels) {
         << "a transparent group hides its subtree";
 }
 
+TEST_F(RendererTest, AZoneSeenFromInsideLeavesItsFloorClearAndRingsItOnTheGround) {
+    RenderSettings::look().fog = false;
+    Camera& camera = AddCamera({0, 14, -6}, {0, 0, 4});
+    AddShape("Ground", MeshShape::Plane, {0, 0, 0}, {80, 1, 80}, {0.3f, 0.8f, 0.3f, 1});
+    MeshRenderer& zone = AddShape("Zone", MeshShape::Cylinder, {0, 0, 0}, {20, 6, 20}, {1, 0.2f, 0.8f, 0.8f});
+    zone.center = {0, 3, 0};
+    zone.material = MaterialKind::Zone;
+    zone.segments = 48;
+    Vector2 floor = ScreenOf(camera, {0, 0, 3});
+    Vector2 rim = ScreenOf(camera, {0, 0, 9.8f});
+    zone.SetEnabled(false);
+    Draw();
+    const Pixel bare = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
+    zone.SetEnabled(true);
+    Draw();
+    const Pixel inside = At(static_cast<int>(floor.x), static_cast<int>(floor.y));
+    EXPECT_GT(inside.g, inside.r) << "the floor inside the zone still reads as the ground (no cap over it)";
+    EXPECT_NEAR(inside.g, bare.g, 40);
+    const Pixel edge = At(static_cast<int>(rim.x), static_cast<int>(rim.y));
+    EXPECT_GT(edge.r, edge.g + 60) << "the zone's rim on the ground takes its colour";
+}
+
 }  // namespace

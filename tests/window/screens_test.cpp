@@ -79,16 +79,16 @@ TEST_F(ScreensTest, ConsentWindowOnAFreshInstall) {
 TEST_F(ScreensTest, MainScreenAndSettingsWindow) {
     Picture main = Shot("--consent-flow off --shoot-when Gui/Canvas/MainScreen", 3000);
     ASSERT_EQ(main.width, 540);
-    EXPECT_GE(main.LevelsAlongRow(0.27f, 0.25f, 0.75f), 3) << "the title across the upper third";
-    EXPECT_GE(main.LevelsAlongRow(0.895f, 0.02f, 0.3f), 3) << "the cars button at the bottom left";
+    EXPECT_GE(main.LevelsAlongRow(0.33f, 0.25f, 0.75f), 3) << "the title across the upper third";
+    EXPECT_GE(main.LevelsAlongRow(0.86f, 0.02f, 0.3f), 3) << "the cars button at the bottom left";
 
     Picture settings = Shot(
         "--consent-flow off --tap Gui/Canvas/MainScreen/Content/SettingsButton --shoot-when "
         "Gui/Canvas/SettingsWindow",
         3000);
     ASSERT_EQ(settings.width, 540);
-    EXPECT_GE(settings.LevelsAlongRow(0.275f, 0.3f, 0.7f), 3) << "the window's title";
-    EXPECT_GE(settings.LevelsAlongRow(0.47f, 0.2f, 0.85f), 3) << "a switch row in the middle";
+    EXPECT_GE(settings.LevelsAlongRow(0.24f, 0.3f, 0.7f), 3) << "the window's title";
+    EXPECT_GE(settings.LevelsAlongRow(0.435f, 0.2f, 0.85f), 3) << "a switch row in the middle";
     EXPECT_LT(settings.Luminance(0.5f, 0.05f), main.Luminance(0.5f, 0.05f))
         << "the window dims what lies under it";
 }

@@ -14,7 +14,7 @@
 //   Plane     a flat rectangle at the centre's height facing up, size.x by size.z.
 //   Sphere    an ellipsoid of diameters `size`; the upper half takes `color`, the lower `trimColor`.
 // A trim colour with zero alpha means "no trim": those faces take `color` too. A colour whose alpha
-// is below 1 draws translucent after the opaque scene.
+// is below 1 (and every Zone material) draws translucent after the opaque scene.
 //
 // Enabled renderers keep themselves in a process-wide list (OnEnable / OnDisable) that the
 // renderer walks; `renderPoses` is the renderer's own record of the object's world pose after the
@@ -44,6 +44,10 @@ enum class MaterialKind {
     Unlit = 1,
     // Lit, with a gentle ripple pattern that scrolls with `textureOffset`.
     Water = 2,
+    // A safe zone on a Cylinder: the wall without its top cap, fading upwards under a bright top
+    // edge, and a bright rim on the ground around a faint floor; unlit and translucent by its
+    // colour's alpha, casts no shadow.
+    Zone = 3,
 };
 
 class MeshRenderer final : public Component {

@@ -34,11 +34,17 @@ out vec3 vWorld;
 out vec4 vColor;
 out vec4 vLightSpace;
 out vec2 vPattern;
+out vec3 vLocal;
+out float vTrim;
 flat out float vMaterial;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    // A zone's floor disc floats a little above the ground it lies on.
+    if (aParams.z > 2.5 && aPosition.y < -0.499) world.y += 0.06;
     vWorld = world.xyz;
+    vLocal = aPosition;
+    vTrim = aTrim;
     vColor = mix(aColor, aTrimColor, aTrim);
     vLightSpace = uLightViewProjection * world;
     vPattern = world.xz * 0.06 + aParams.xy;
@@ -52,6 +58,8 @@ in vec3 vWorld;
 in vec4 vColor;
 in vec4 vLightSpace;
 in vec2 vPattern;
+in vec3 vLocal;
+in float vTrim;
 flat in float vMaterial;
 uniform vec3 uTowardsSun;
 uniform vec3 uSunColor;
@@ -75,13 +83,35 @@ float Lightness() {
     return mix(1.0, sum / 9.0, uShadowStrength);
 }
 
+// A zone drawn on its cylinder: no cap, so the view from above stays clear; a wall strongest at
+// its foot and fading upwards under a bright top edge; on the ground a bright rim around a faint
+// floor. The renderer's colour and alpha set the tint and the strength (the pulse).
+vec4 ZoneColor() {
+    vec3 color = vColor.rgb;
+    float alpha;
+    if (vLocal.y < -0.499) {
+        float r = length(vLocal.xz) * 2.0;
+        float rim = smoothstep(0.88, 0.96, r);
+        alpha = 0.16 + 0.84 * rim;
+        color = mix(color, vec3(1.0), 0.55 * smoothstep(0.955, 0.985, r));
+    } else {
+        float h = vLocal.y + 0.5;
+        float edge = smoothstep(0.9, 1.0, h);
+        alpha = mix(0.85, 0.1, sqrt(h)) + 0.8 * edge;
+        color = mix(color, vec3(1.0), 0.6 * edge + 0.35 * (1.0 - smoothstep(0.0, 0.08, h)));
+    }
+    return vec4(color, clamp(vColor.a * alpha, 0.0, 1.0));
+}
+
 void main() {
+    if (vMaterial > 2.5 && vTrim < 0.5) discard;
     vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toCamera = uCameraPosition - vWorld;
     if (dot(normal, toCamera) < 0.0) normal = -normal;
-    vec3 base = vColor.rgb;
+    vec4 base4 = vMaterial > 2.5 ? ZoneColor() : vColor;
+    vec3 base = base4.rgb;
     vec3 lit = base;
-    if (vMaterial < 0.5 || vMaterial > 1.5) {
+    if (vMaterial < 0.5 || (vMaterial > 1.5 && vMaterial < 2.5)) {
         if (vMaterial > 1.5) {
             float wave = sin(vPattern.x * 9.0 + uTime * 0.9) * sin(vPattern.y * 7.0 - uTime * 0.7);
             float crest = smoothstep(0.8, 1.0, wave);
@@ -98,7 +128,7 @@ void main() {
     }
     float distanceToCamera = length(toCamera);
     float fog = uFog.z * clamp((distanceToCamera - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(lit, uFogColor, fog), base4.a);
 }
 )";
 
@@ -248,7 +278,9 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
         instance.params[0] = renderer->textureOffset.x;
         instance.params[1] = renderer->textureOffset.y;
         instance.params[2] = static_cast<float>(renderer->material);
-        instance.params[3] = renderer->castShadows && renderer->material != MaterialKind::Unlit ? 1.0f : 0.0f;
+        const bool unlit =
+            renderer->material == MaterialKind::Unlit || renderer->material == MaterialKind::Zone;
+        instance.params[3] = renderer->castShadows && !unlit ? 1.0f : 0.0f;
         int mesh = MeshIndex(renderer->shape, renderer->EffectiveSegments());
         std::uint64_t key = static_cast<std::uint64_t>(mesh) << 32;
         if (renderer->IsTranslucent()) {
