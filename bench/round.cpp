@@ -90,6 +90,7 @@ void BM_RoundFixedStep(benchmark::State& state) {
     scene.engine.RunFrames(200);  // the bots are driving and every pool is warm
     long long allocations = 0;
     long long steps = 0;
+    const bench::AllocationTrace trace;
     for (auto _ : state) {
         const long long before = bench::allocations.load();
         scene.engine.Frame();

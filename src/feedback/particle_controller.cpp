@@ -5,6 +5,7 @@
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "rewards/skins_controller.h"
 
@@ -57,15 +58,58 @@ void ParticleController::PlayScoreIncrease(GameObject& collectible, int scoreVal
 }
 
 void ParticleController::SpawnExplosion(const Vector3& position, Transform* parent) {
-    SpawnAt(_explosionPref, position, parent);
+    SpawnKept(_explosionPref, position, parent);
 }
 
 void ParticleController::SpawnWaterExplosion(const Vector3& position, Transform* parent) {
-    SpawnAt(_explosionWaterPref, Vector3(position.x, FloorY, position.z), parent);
+    SpawnKept(_explosionWaterPref, Vector3(position.x, FloorY, position.z), parent);
 }
 
 void ParticleController::SpawnRespawnFX(const Vector3& position, Transform* parent) {
-    SpawnAt(_respawnPref, position, parent);
+    SpawnKept(_respawnPref, position, parent);
+}
+
+GameObject* ParticleController::SpawnKept(const TemplateRef& effect, const Vector3& position,
+                                          Transform* parent) {
+    const platform::Template* source = effect.empty() ? nullptr : effect.get();
+    if (!source) return nullptr;
+    if (GameObject* reused = ReuseFinished(*source, position, parent)) return reused;
+    const platform::Quaternion rotation = TemplateRotation(*source);
+    GameObject* copy = platform::Instantiate(source, position, rotation, parent);
+    if (!copy) return nullptr;
+    _systems.clear();
+    copy->GetComponentsInChildren(_systems, true);
+    for (platform::ParticleSystem* system : _systems) {
+        if (system->stopAction == platform::ParticleStopAction::Destroy)
+            system->stopAction = platform::ParticleStopAction::Disable;
+    }
+    _kept.push_back({source, rotation, copy});
+    return copy;
+}
+
+// A kept copy of `source` whose root has finished (its systems deactivated it), placed as a new
+// copy would be and played from the start; null when every copy is still playing.
+GameObject* ParticleController::ReuseFinished(const platform::Template& source, const Vector3& position,
+                                              Transform* parent) {
+    std::erase_if(_kept, [](const KeptCopy& kept) { return !kept.copy; });
+    for (KeptCopy& kept : _kept) {
+        GameObject& copy = *kept.copy;
+        if (kept.source != &source || copy.activeSelf() || copy.IsDestroyQueued()) continue;
+        copy.transform().SetParent(parent, false);
+        copy.transform().SetPositionAndRotation(position, kept.rotation);
+        _systems.clear();
+        copy.GetComponentsInChildren(_systems, true);
+        for (platform::ParticleSystem* system : _systems) {
+            system->Clear();
+            system->gameObject().SetActive(true);
+        }
+        copy.SetActive(true);
+        for (platform::ParticleSystem* system : _systems) {
+            if (system->playOnAwake) system->Play();
+        }
+        return &copy;
+    }
+    return nullptr;
 }
 
 GameObject* ParticleController::SpawnAt(const TemplateRef& effect, const Vector3& position,

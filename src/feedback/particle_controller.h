@@ -1,10 +1,14 @@
 // ParticleController: the scene singleton that places effect copies, fire and forget: coin and key
 // bursts on the player's car, the skin-unlocked burst under the garage root, and explosions, water
 // splashes and respawn flashes in the arena. An empty template slot makes its operation do nothing.
-// The copies are not tracked: their own particle systems end them (stop action Destroy). The game
-// start hands over the cohort's ParticleConfig; the arena templates are scene settings.
-// Main thread only.
+// The copies are not tracked: their own particle systems end them (stop action Destroy). The arena
+// effects, which come in the heat of a round, are kept instead: their systems' Destroy becomes
+// Disable, and a finished copy is placed and played again, so they stop reaching the heap once
+// as many copies exist as play at once. The game start hands over the cohort's ParticleConfig; the
+// arena templates are scene settings. Main thread only.
 #pragma once
+
+#include <vector>
 
 #include "core/game_manager_links.h"
 #include "feedback/particle_config.h"
@@ -14,6 +18,7 @@
 
 namespace platform {
 class GameObject;
+class ParticleSystem;
 class Template;
 class Transform;
 }  // namespace platform
@@ -44,9 +49,22 @@ public:
     void SpawnRespawnFX(const platform::Vector3& position, platform::Transform* parent);
 
 private:
+    struct KeptCopy {
+        const platform::Template* source = nullptr;
+        platform::Quaternion rotation{1, 0, 0, 0};
+        platform::Ref<platform::GameObject> copy;
+    };
+
+    platform::GameObject* SpawnKept(const platform::TemplateRef& effect, const platform::Vector3& position,
+                                    platform::Transform* parent);
+    platform::GameObject* ReuseFinished(const platform::Template& source, const platform::Vector3& position,
+                                        platform::Transform* parent);
     static platform::GameObject* SpawnAt(const platform::TemplateRef& effect,
                                          const platform::Vector3& position, platform::Transform* parent);
     // The world rotation a template's root is written with.
     static platform::Quaternion TemplateRotation(const platform::Template& source);
     static platform::GameObject* SpawnUnder(const platform::TemplateRef& effect, platform::Transform* parent);
+
+    std::vector<KeptCopy> _kept;
+    std::vector<platform::ParticleSystem*> _systems;
 };

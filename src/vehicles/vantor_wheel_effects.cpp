@@ -36,6 +36,7 @@ void VantorWheelEffects::Start() {
 
 void VantorWheelEffects::FillPool() {
     _marks.reserve(MAX_SKID_MARKS);
+    transform().ReserveChildren(transform().children().size() + 1);  // for the mark being laid
     if (skidParticles) skidParticles->Emit(0);  // sizes its particle pool now, not at the first slip
     while (_marks.size() < static_cast<std::size_t>(MAX_SKID_MARKS)) {
         GameObject* created = platform::Instantiate(SkidTrailPrefab, SkidTrailsDetachedParent.get());
@@ -45,7 +46,7 @@ void VantorWheelEffects::FillPool() {
             ribbon->Clear();
         }
         created->SetActive(false);
-        _marks.push_back({created, 0, 0, false});
+        _marks.push_back({created, 0, 0, false, {}});
     }
 }
 
@@ -81,6 +82,7 @@ void VantorWheelEffects::StartSkidTrail() {
     if (!_skidTrail) return;
     mark->laying = true;
     ++mark->generation;
+    StopRoutine(mark->removal);  // it would find the generation changed and do nothing
     GameObject& trail = *_skidTrail;
     trail.transform().SetParent(&transform(), false);
     trail.transform().SetLocalPosition(Vector3(0, -WheelRadius(), 0));
@@ -108,7 +110,7 @@ VantorWheelEffects::SkidMark* VantorWheelEffects::TakeMark() {
     if (_marks.size() < static_cast<std::size_t>(MAX_SKID_MARKS)) {
         GameObject* created = platform::Instantiate(SkidTrailPrefab);
         if (!created) return nullptr;
-        _marks.push_back({created, 0, 0, false});
+        _marks.push_back({created, 0, 0, false, {}});
         _layingMark = static_cast<int>(_marks.size()) - 1;
         return &_marks.back();
     }
@@ -128,7 +130,7 @@ void VantorWheelEffects::EndSkidTrail() {
     FindDetachedParent();
     mark.object->transform().SetParent(SkidTrailsDetachedParent.get(), true);
     mark.finishedAt = platform::Time::time();
-    StartRoutine(RemoveMarkLater(static_cast<int>(&mark - _marks.data()), mark.generation));
+    mark.removal = StartRoutine(RemoveMarkLater(static_cast<int>(&mark - _marks.data()), mark.generation));
 }
 
 platform::Routine VantorWheelEffects::RemoveMarkLater(int index, int generation) {

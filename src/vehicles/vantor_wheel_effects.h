@@ -56,6 +56,7 @@ private:
         float finishedAt = 0;
         int generation = 0;
         bool laying = false;
+        platform::RoutineHandle removal;
     };
 
     float WheelRadius() const;

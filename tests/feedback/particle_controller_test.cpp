@@ -1,5 +1,6 @@
 // The particle controller: where each effect is placed and under what, the water level, the
-// template's own rotation, empty slots, and the effect copies ending themselves.
+// template's own rotation, empty slots, and the effect copies ending themselves (arena effects
+// played again from a finished copy).
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -54,10 +55,17 @@ TEST_F(ParticleControllerTest, ArenaEffectsArePlacedAtTheirPositionUnderTheParen
     EXPECT_GT(explosion->GetComponent<ParticleSystem>()->particleCount(), 0);
     EXPECT_EQ(explosion->GetComponent<CameraImpulseSource>()->ActiveImpulseCount(Time::time()), 1)
         << "an explosion jolts the camera";
-    // The copies end themselves once their particles are gone.
+    // The copies end themselves once their particles are gone, and a finished copy plays the next
+    // effect of its kind, as a new one would.
     engine.RunFrames(200);
     EXPECT_EQ(scene().Find("respawn"), nullptr);
-    EXPECT_EQ(parent->Find("explosion"), nullptr);
+    EXPECT_FALSE(explosion->activeSelf());
+    controller->SpawnExplosion({-1, 2, 0}, parent);
+    EXPECT_TRUE(explosion->activeInHierarchy());
+    EXPECT_EQ(explosion->transform().position(), Vector3(-1, 2, 0));
+    EXPECT_GT(explosion->GetComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(explosion->GetComponent<CameraImpulseSource>()->ActiveImpulseCount(Time::time()), 1);
+    EXPECT_EQ(parent->childCount(), 2) << "no new copy while a finished one is kept";
 }
 
 TEST_F(ParticleControllerTest, EffectsKeepTheTemplatesOwnRotationUnderATurnedParent) {

@@ -30,11 +30,15 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Debug::LogError("Cannot start a routine on '" + _gameObject->name + "': the object is inactive or destroyed");
         return {};
     }
+    _routinesStarted = true;
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
 
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Component::StopAllRoutines() {
+    // Most components never start one: no scan of every running routine for them.
+    if (_routinesStarted) RoutineScheduler::StopAll(this);
+}
 
 }  // namespace platform

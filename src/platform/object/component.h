@@ -78,6 +78,7 @@ private:
     bool _inLists = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
+    bool _routinesStarted = false;
 };
 
 // Which per-frame callbacks T overrides, detected from the member pointer types.

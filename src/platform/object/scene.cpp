@@ -122,7 +122,7 @@ void Scene::PropagateActive(GameObject& object, bool parentActive) {
                 AwakeAndEnable(component);
             } else {
                 DisableComponent(component);
-                RoutineScheduler::StopAll(&component);
+                component.StopAllRoutines();
             }
         }
     }
@@ -152,7 +152,8 @@ void Scene::ActivateConstructed(GameObject& root) {
 // ---- frame phases ----
 
 void Scene::RunStarts() {
-    std::vector<Component*> batch;
+    // Both vectors keep their capacity from frame to frame: no heap once they have grown.
+    std::vector<Component*>& batch = _startBatch;
     while (!_pendingStart.empty()) {
         batch.swap(_pendingStart);
         for (Component* component : batch) {
@@ -249,7 +250,7 @@ void Scene::TearDownComponent(Component& component) {
     if (component._destroyed) return;
     DisableComponent(component);
     if (component._awoken) component.OnDestroy();
-    RoutineScheduler::StopAll(&component);
+    component.StopAllRoutines();
     component._destroyed = true;
     component.MarkDestroyed();
     _listsDirty = true;

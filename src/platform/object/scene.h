@@ -123,6 +123,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;
     std::vector<Component*> _fixedUpdates, _updates, _lateUpdates, _guis;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;

@@ -54,6 +54,9 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Room for this many children, so objects parented here later (a pooled effect that follows
+    // this transform) do not reach the heap.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     // Finds a descendant by a "/"-separated path of names, e.g. "Car/Body".
     Transform* Find(std::string_view path) const;
     Transform& root();

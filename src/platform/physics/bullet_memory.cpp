@@ -1,7 +1,8 @@
 // Bullet's memory: every allocation Bullet makes goes through a recycling pool, so the churn of
-// pair algorithms (a compound body meeting a new object allocates small arrays inside Bullet) stops
-// reaching the heap once the pools are warm. Blocks up to 1 KiB are kept on per-size free lists and
-// reused; larger ones go straight back. Installed during static initialisation, before any Bullet
+// pair algorithms (a compound body meeting a new object allocates hash tables and arrays inside
+// Bullet) and the regrowth of the solver's arrays stop reaching the heap once the pools are warm.
+// Blocks up to 1 KiB are kept on free lists per 16-byte size, larger ones per power of two; a freed
+// block is never returned to the heap. Installed during static initialisation, before any Bullet
 // object can exist (no Bullet object may be created by a static initialiser). Main thread only, like
 // the rest of the physics layer; pooled blocks stay reachable from the free lists until exit.
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace platform::physics_detail {
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kPooledClasses = 64;
+constexpr std::size_t kSmallClasses = 65;  // 0 .. 1 KiB in 16-byte steps
+constexpr std::size_t kSmallLimit = (kSmallClasses - 1) * kGranule;
+constexpr std::size_t kLargeClasses = 48;  // 2 KiB, 4 KiB, ... each a power of two
 
 // Sits before each block and keeps the block 16-byte aligned.
 struct alignas(16) BlockHeader {
@@ -27,18 +30,29 @@ struct FreeBlock {
 };
 
 // Constant-initialised, so usable before dynamic initialisation runs.
-std::array<FreeBlock*, kPooledClasses> gFreeLists{};
+std::array<FreeBlock*, kSmallClasses + kLargeClasses> gFreeLists{};
+
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kSmallLimit) return (size + kGranule - 1) / kGranule;
+    std::size_t sizeClass = kSmallClasses;
+    for (std::size_t bytes = kSmallLimit * 2; bytes < size && sizeClass < gFreeLists.size(); bytes *= 2)
+        ++sizeClass;
+    return sizeClass;
+}
+
+std::size_t BytesOf(std::size_t sizeClass) {
+    if (sizeClass < kSmallClasses) return std::max(sizeClass * kGranule, sizeof(FreeBlock));
+    return kSmallLimit << (sizeClass - kSmallClasses + 1);
+}
 
 void* Allocate(std::size_t size) {
-    const std::size_t sizeClass = (size + kGranule - 1) / kGranule;
-    if (sizeClass < kPooledClasses && gFreeLists[sizeClass]) {
-        FreeBlock* block = gFreeLists[sizeClass];
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= gFreeLists.size()) throw std::bad_alloc();
+    if (FreeBlock* block = gFreeLists[sizeClass]) {
         gFreeLists[sizeClass] = block->next;
         return block;
     }
-    const std::size_t bytes =
-        std::max(sizeClass < kPooledClasses ? sizeClass * kGranule : size, sizeof(FreeBlock));
-    auto* header = static_cast<BlockHeader*>(::operator new(sizeof(BlockHeader) + bytes));
+    auto* header = static_cast<BlockHeader*>(::operator new(sizeof(BlockHeader) + BytesOf(sizeClass)));
     header->sizeClass = sizeClass;
     return header + 1;
 }
@@ -46,13 +60,9 @@ void* Allocate(std::size_t size) {
 void Free(void* memory) {
     if (!memory) return;
     BlockHeader* header = static_cast<BlockHeader*>(memory) - 1;
-    if (header->sizeClass < kPooledClasses) {
-        auto* block = static_cast<FreeBlock*>(memory);
-        block->next = gFreeLists[header->sizeClass];
-        gFreeLists[header->sizeClass] = block;
-        return;
-    }
-    ::operator delete(header);
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = gFreeLists[header->sizeClass];
+    gFreeLists[header->sizeClass] = block;
 }
 
 [[maybe_unused]] const bool gInstalled = (btAlignedAllocSetCustom(&Allocate, &Free), true);

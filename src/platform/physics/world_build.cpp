@@ -350,6 +350,28 @@ void UnregisterBody(BodyRecord& record) {
     record.world->buildPending = true;
 }
 
+namespace {
+
+// Room for a crowded step's pairs, contacts and wheels, so the step's lists do not grow in play.
+void ReserveScratch(WorldState& state) {
+    const std::size_t colliders = state.colliders.size();
+    const std::size_t bodies = state.bodies.size();
+    constexpr std::size_t kPointsPerManifold = 4;
+    state.touching.reserve(colliders * 2);
+    state.previousTouching.reserve(colliders * 2);
+    state.changes.reserve(colliders * 2);
+    state.contactEvents.reserve(bodies * 8);
+    state.rawContacts.reserve(bodies * 8 * kPointsPerManifold);
+    state.scratchContacts.reserve(kPointsPerManifold);
+    std::size_t wheels = 0;
+    for (const auto& record : state.bodies) wheels = std::max(wheels, record->wheels.size());
+    state.wheelContacts.reserve(wheels);
+    state.sprungScratch.reserve(wheels);
+    state.sprungPositions.reserve(wheels);
+}
+
+}  // namespace
+
 void Flush(WorldState& state) {
     if (!state.buildPending && !state.removalPending && !state.ownershipDirty) return;
     DropRemoved(state);
@@ -366,6 +388,7 @@ void Flush(WorldState& state) {
     }
     state.buildPending = false;
     if (state.removalPending && state.dispatching == 0) FreeRemoved(state);
+    ReserveScratch(state);
 }
 
 void RebuildMassProperties(BodyRecord& record) {

@@ -12,19 +12,20 @@ namespace platform {
 namespace detail {
 namespace {
 
-// Free lists per power-of-two size class; memory is kept for reuse, never returned.
+// Free lists per power-of-two size class, linked through the free blocks themselves. An empty
+// list is refilled with a slab as large as everything the class holds so far, so a growing number
+// of live routines reaches the heap only a logarithmic number of times; memory is kept for reuse,
+// never returned.
 class FramePool {
 public:
     void* Allocate(std::size_t size) {
         int sizeClass = ClassOf(size);
         if (sizeClass < 0) return ::operator new(size);
-        auto& list = _free[static_cast<std::size_t>(sizeClass)];
-        if (!list.empty()) {
-            void* block = list.back();
-            list.pop_back();
-            return block;
-        }
-        return ::operator new(kMinBlock << sizeClass);
+        const auto index = static_cast<std::size_t>(sizeClass);
+        if (!_free[index]) Refill(index);
+        FreeBlock* block = _free[index];
+        _free[index] = block->next;
+        return block;
     }
     void Release(void* pointer, std::size_t size) {
         int sizeClass = ClassOf(size);
@@ -32,12 +33,17 @@ public:
             ::operator delete(pointer);
             return;
         }
-        _free[static_cast<std::size_t>(sizeClass)].push_back(pointer);
+        FreeBlock*& list = _free[static_cast<std::size_t>(sizeClass)];
+        list = new (pointer) FreeBlock{list};
     }
 
 private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
     static constexpr std::size_t kMinBlock = 64;
     static constexpr int kClasses = 8;  // 64 B .. 8 KiB
+    static constexpr std::size_t kFirstSlab = 8;
     static int ClassOf(std::size_t size) {
         std::size_t block = kMinBlock;
         for (int sizeClass = 0; sizeClass < kClasses; ++sizeClass, block <<= 1) {
@@ -45,7 +51,17 @@ private:
         }
         return -1;
     }
-    std::array<std::vector<void*>, kClasses> _free;
+    void Refill(std::size_t index) {
+        const std::size_t blockSize = kMinBlock << index;
+        const std::size_t count = std::max(kFirstSlab, _blocks[index]);
+        const std::size_t bytes = blockSize * count;
+        auto* slab = static_cast<unsigned char*>(::operator new(bytes));
+        for (std::size_t i = count; i-- > 0;)
+            _free[index] = new (slab + i * blockSize) FreeBlock{_free[index]};
+        _blocks[index] += count;
+    }
+    std::array<FreeBlock*, kClasses> _free{};
+    std::array<std::size_t, kClasses> _blocks{};
 };
 
 // Never destroyed: frames may be released during static destruction, and the kept blocks stay
@@ -154,17 +170,29 @@ namespace {
 
 using Handle = Routine::Handle;
 
+// What the innermost routine of a chain waits for, copied after every resume (only the scheduler
+// resumes a chain), so the frame's scan reads the compact entries and not every coroutine frame.
+struct WaitCopy {
+    detail::WaitKind kind = detail::WaitKind::None;
+    double until = 0;
+    std::uint32_t frame = 0;
+};
+
 struct Entry {
     std::uint64_t id;
     Handle top;
     const Component* owner;
     bool stopped;
+    bool done = false;
+    WaitCopy wait;
 };
 
 struct SchedulerState {
     std::vector<Entry> entries;
     std::uint64_t nextId = 1;
     int resumingDepth = 0;
+    // An entry was stopped or ended since the last sweep.
+    bool sweepNeeded = false;
 };
 
 SchedulerState& State() {
@@ -185,31 +213,62 @@ void DestroyChain(Handle top) {
 // Game time sums float steps; a small tolerance keeps "n steps" waits from slipping a frame.
 constexpr double kTimeTolerance = 1e-5;
 
-bool IsReady(detail::RoutinePromise& promise) {
+// Frame and time waits, decided from the entry's copy alone.
+bool WaitOver(const WaitCopy& wait) {
     auto frame = static_cast<std::uint32_t>(Time::frameCount());
-    switch (promise.wait) {
+    switch (wait.kind) {
         case detail::WaitKind::None: return true;
-        case detail::WaitKind::NextFrame: return frame != promise.frame;
-        case detail::WaitKind::GameTime: return frame != promise.frame && Time::timeAsDouble() + kTimeTolerance >= promise.until;
+        case detail::WaitKind::NextFrame:
+            return frame != wait.frame;
+        case detail::WaitKind::GameTime:
+            return frame != wait.frame && Time::timeAsDouble() + kTimeTolerance >= wait.until;
         case detail::WaitKind::RealTime:
-            return frame != promise.frame && Time::realtimeSinceStartup() + kTimeTolerance >= promise.until;
-        case detail::WaitKind::Until: return promise.predicate && promise.predicate();
-        case detail::WaitKind::While: return !promise.predicate || !promise.predicate();
+            return frame != wait.frame && Time::realtimeSinceStartup() + kTimeTolerance >= wait.until;
+        case detail::WaitKind::Until:
+        case detail::WaitKind::While:
         case detail::WaitKind::Child: return false;
     }
     return true;
 }
 
+bool PredicateMet(const detail::RoutinePromise& promise) {
+    if (promise.wait == detail::WaitKind::Until) return promise.predicate && promise.predicate();
+    return !promise.predicate || !promise.predicate();
+}
+
+// Resumes the chain's innermost routine and copies where the chain stands now into the entry.
+void ResumeEntry(SchedulerState& state, std::size_t index, Handle innermost) {
+    innermost.resume();
+    // By index: routines started meanwhile append to the vector.
+    Entry& entry = state.entries[index];
+    entry.done = entry.top.done();
+    if (entry.done) {
+        state.sweepNeeded = true;
+        return;
+    }
+    const detail::RoutinePromise& promise = Innermost(entry.top).promise();
+    entry.wait = {promise.wait, promise.until, promise.frame};
+}
+
 void Sweep() {
     SchedulerState& state = State();
-    if (state.resumingDepth > 0) return;
+    if (state.resumingDepth > 0 || !state.sweepNeeded) return;
+    state.sweepNeeded = false;
     auto& entries = state.entries;
     auto kept = std::remove_if(entries.begin(), entries.end(), [](Entry& entry) {
-        if (!entry.stopped && !entry.top.done()) return false;
+        if (!entry.stopped && !entry.done) return false;
         DestroyChain(entry.top);
         return true;
     });
     entries.erase(kept, entries.end());
+}
+
+// Entries stay in start order, so by ascending id.
+Entry* FindEntry(std::uint64_t id) {
+    auto& entries = State().entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const Entry& entry, std::uint64_t wanted) { return entry.id < wanted; });
+    return it != entries.end() && it->id == id ? &*it : nullptr;
 }
 
 }  // namespace
@@ -219,33 +278,35 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!handle) return {};
     SchedulerState& state = State();
     std::uint64_t id = state.nextId++;
-    state.entries.push_back({id, handle, owner, false});
+    state.entries.push_back({id, handle, owner, false, false, {}});
     ++state.resumingDepth;
-    handle.resume();
+    ResumeEntry(state, state.entries.size() - 1, handle);
     --state.resumingDepth;
     Sweep();
     return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (Entry& entry : State().entries) {
-        if (entry.id == handle.id) entry.stopped = true;
+    if (Entry* entry = FindEntry(handle.id)) {
+        entry->stopped = true;
+        State().sweepNeeded = true;
     }
     Sweep();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (Entry& entry : State().entries) {
-        if (entry.owner == owner) entry.stopped = true;
+    SchedulerState& state = State();
+    for (Entry& entry : state.entries) {
+        if (entry.owner != owner) continue;
+        entry.stopped = true;
+        state.sweepNeeded = true;
     }
     Sweep();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
-    for (const Entry& entry : State().entries) {
-        if (entry.id == handle.id) return !entry.stopped && !entry.top.done();
-    }
-    return false;
+    const Entry* entry = FindEntry(handle.id);
+    return entry && !entry->stopped && !entry->done;
 }
 
 void RoutineScheduler::ResumeAll() {
@@ -253,13 +314,19 @@ void RoutineScheduler::ResumeAll() {
     ++state.resumingDepth;
     std::size_t count = state.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Index access: routines started meanwhile append to the vector.
-        if (state.entries[i].stopped || state.entries[i].top.done()) continue;
-        Handle innermost = Innermost(state.entries[i].top);
-        if (!IsReady(innermost.promise())) continue;
+        const Entry& entry = state.entries[i];
+        if (entry.stopped || entry.done) continue;
+        Handle innermost;
+        if (entry.wait.kind == detail::WaitKind::Until || entry.wait.kind == detail::WaitKind::While) {
+            innermost = Innermost(entry.top);
+            if (!PredicateMet(innermost.promise())) continue;
+        } else {
+            if (!WaitOver(entry.wait)) continue;
+            innermost = Innermost(entry.top);
+        }
         innermost.promise().wait = detail::WaitKind::None;
         innermost.promise().predicate = nullptr;
-        innermost.resume();
+        ResumeEntry(state, i, innermost);
     }
     --state.resumingDepth;
     Sweep();
@@ -270,6 +337,7 @@ std::size_t RoutineScheduler::Count() { return State().entries.size(); }
 void RoutineScheduler::Reset() {
     SchedulerState& state = State();
     for (Entry& entry : state.entries) entry.stopped = true;
+    state.sweepNeeded = true;
     int depth = state.resumingDepth;
     state.resumingDepth = 0;
     Sweep();
