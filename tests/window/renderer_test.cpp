@@ -278,4 +278,39 @@ TEST_F(RendererTest, AZoneSeenFromInsideLeavesItsFloorClearAndRingsItOnTheGround
     EXPECT_GT(edge.r, edge.g + 60) << "the zone's rim on the ground takes its colour";
 }
 
+TEST_F(RendererTest, ACameraDrawingIntoATextureShowsInItsRawImageOnly) {
+    AddCamera({0, 8, -14}, {0, 0, 0});
+    AddShape("Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.3f, 0.8f, 0.3f, 1});
+    // A garage far below the arena: a red car body seen only by its own camera.
+    AddShape("Car", MeshShape::Box, {0, -200, 0}, {3, 2, 4}, {0.95f, 0.1f, 0.1f, 1});
+    GameObject& previewCamera = scene().CreateGameObject("PreviewCamera");
+    previewCamera.transform().SetPosition({0, -198, -6});
+    previewCamera.transform().LookAt({0, -200, 0});
+    Camera& preview = previewCamera.AddComponent<Camera>();
+    preview.backgroundColor = {0.1f, 0.1f, 0.5f, 1};
+    preview.targetTexture = "Garage";
+
+    GameObject& canvasObject = scene().CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& area = scene().CreateGameObject("PreviewObj", &canvasObject.transform());
+    RectTransform& areaRect = area.AddComponent<RectTransform>();
+    areaRect.anchoredPosition = {0, 400};
+    areaRect.sizeDelta = {800, 600};
+    area.AddComponent<RawImage>().texture = "Garage";
+    Draw();
+
+    const Rect shown = areaRect.ScreenRect();
+    const Pixel middle = At(static_cast<int>(shown.center().x), static_cast<int>(shown.center().y));
+    EXPECT_GT(middle.r, middle.g + 80) << "the garage camera's car fills the middle of the preview area";
+    const Pixel edge = At(static_cast<int>(shown.x) + 30, static_cast<int>(shown.max().y) - 30);
+    EXPECT_GT(edge.b, edge.g + 40) << "around the car, the garage camera's background";
+    const Pixel below = At(static_cast<int>(shown.center().x), static_cast<int>(shown.y) - 40);
+    EXPECT_GT(below.g, below.r + 40) << "outside the area the main camera's ground, no car";
+
+    previewCamera.SetActive(false);
+    Draw();
+    const Pixel hidden = At(static_cast<int>(shown.center().x), static_cast<int>(shown.center().y));
+    EXPECT_GT(hidden.g, hidden.r + 40) << "without its camera the area shows what lies under it";
+}
+
 }  // namespace

@@ -93,6 +93,16 @@ TEST_F(ScreensTest, MainScreenAndSettingsWindow) {
         << "the window dims what lies under it";
 }
 
+TEST_F(ScreensTest, TheGarageShowsTheWornCarInItsPreview) {
+    Picture garage = Shot(
+        "--consent-flow off --tap Gui/Canvas/MainScreen/Content/SkinsButton --shoot-when "
+        "Gui/Canvas/SkinsWindow",
+        3000);
+    ASSERT_EQ(garage.width, 540);
+    EXPECT_GE(garage.LevelsAlongRow(0.27f, 0.2f, 0.8f), 5)
+        << "a car on its turntable across the preview area";
+}
+
 TEST_F(ScreensTest, ScreenshotNeedsAWindow) {
     std::string command = "SDL_VIDEODRIVER=no-such-driver '" + binary.string() + "' --data-dir '" +
                           dataDir.string() + "' --screenshot '" + (dataDir / "x.png").string() +

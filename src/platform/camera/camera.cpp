@@ -17,6 +17,7 @@ VANTOR_REGISTER_COMPONENT(platform::Camera) {
     type.Field("backgroundColor", &Camera::backgroundColor);
     type.Field("depth", &Camera::depth);
     type.Field("cullingMask", &Camera::cullingMask);
+    type.Field("targetTexture", &Camera::targetTexture);
 }
 
 namespace {
@@ -72,6 +73,14 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 Camera* Camera::main() {
     for (Camera* camera : EnabledCameras()) {
         if (camera->gameObject().CompareTag("MainCamera") && camera->isActiveAndEnabled()) return camera;
+    }
+    return nullptr;
+}
+
+Camera* Camera::ForTexture(std::string_view texture) {
+    if (texture.empty()) return nullptr;
+    for (Camera* camera : EnabledCameras()) {
+        if (camera->targetTexture == texture && camera->isActiveAndEnabled()) return camera;
     }
     return nullptr;
 }

@@ -5,6 +5,9 @@
 // process-wide list (entered in OnEnable, left in OnDisable), so main() costs a short scan.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/object/component.h"
 #include "platform/object/math.h"
 
@@ -27,6 +30,10 @@ public:
     float depth = 0;
     // Layers drawn: bit n for layer n.
     int cullingMask = -1;
+    // The render texture this camera draws into instead of the screen, by name (empty: the
+    // screen, when it is the main camera). A RawImage of the same texture shows the picture in the
+    // interface; the camera is drawn only while such an image is.
+    std::string targetTexture;
 
     // Screen width over height.
     float aspect() const;
@@ -38,6 +45,8 @@ public:
     Ray ScreenPointToRay(Vector2 screen) const;
 
     static Camera* main();
+    // The first enabled camera on an active object that draws into the named texture, or null.
+    static Camera* ForTexture(std::string_view texture);
 
     void OnEnable() override;
     void OnDisable() override;

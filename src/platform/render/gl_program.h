@@ -24,4 +24,18 @@ struct StreamBuffer {
     void Destroy();
 };
 
+// A colour texture (RGBA8) with a depth buffer to draw into, kept between frames.
+struct RenderTarget {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    // Makes the storage width x height (kept when it already is); false, with a log line naming
+    // `name`, when the context cannot draw into it.
+    bool Resize(int width, int height, const char* name);
+    void Destroy();
+};
+
 }  // namespace platform::gl

@@ -157,7 +157,7 @@ void GlRenderer::Draw(float interpolation) {
 
     ViewState view;
     bool hasView = ViewOfMainCamera(view, interpolation);
-    int passes = 0;
+    int passes = 0, sceneCalls = 0, sceneInstances = 0;
     if (hasView) {
         const Camera* camera = Camera::main();
         PostProcessLook look = PostProcessStack::Evaluate(camera->transform());
@@ -168,6 +168,8 @@ void GlRenderer::Draw(float interpolation) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         _passes->scene.Draw(view, interpolation, Time::time());
         _passes->effects.Draw(view, Time::time());
+        sceneCalls = _passes->scene.drawCalls() + _passes->effects.drawCalls();
+        sceneInstances = _passes->scene.instancesDrawn();
         if (graded) {
             _passes->post.End(look, viewport);
             ++passes;
@@ -179,15 +181,45 @@ void GlRenderer::Draw(float interpolation) {
     _passes->ui.Begin(viewport.width, viewport.height);
     if (hasView) _passes->ui.DrawLabels(view);
     _passes->ui.DrawCanvases();
+    int pictureCalls = 0, pictureInstances = 0;
+    DrawCameraPictures(interpolation, pictureCalls, pictureInstances);
     _passes->ui.Flush();
     glDisable(GL_SCISSOR_TEST);
     _passes->overlay.Draw(_window);
-    _figures.drawCalls = _passes->scene.drawCalls() + _passes->effects.drawCalls() +
-                         _passes->debug.drawCalls() + _passes->ui.drawCalls() + _passes->overlay.drawCalls() +
-                         passes;
-    _figures.meshInstances = _passes->scene.instancesDrawn();
+    _figures.drawCalls = sceneCalls + _passes->debug.drawCalls() + _passes->ui.drawCalls() +
+                         _passes->overlay.drawCalls() + passes + pictureCalls;
+    _figures.meshInstances = sceneInstances + pictureInstances;
     _figures.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::DrawCameraPictures(float interpolation, int& drawCalls, int& instances) {
+    bool drew = false;
+    for (UiRenderer::CameraTexture& picture : _passes->ui.cameraTextures()) {
+        if (!picture.shown) continue;
+        drew = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.target.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, picture.width, picture.height);
+        const Camera* camera = Camera::ForTexture(picture.name);
+        const Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 0};
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!camera) continue;
+        ViewState view;
+        ViewOf(*camera, static_cast<float>(picture.width) / static_cast<float>(picture.height), interpolation,
+               view);
+        _passes->scene.Draw(view, interpolation, Time::time());
+        _passes->effects.Draw(view, Time::time());
+        drawCalls += _passes->scene.drawCalls() + _passes->effects.drawCalls();
+        instances += _passes->scene.instancesDrawn();
+    }
+    if (!drew) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Viewport& viewport = _window.viewport();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 bool GlRenderer::RenderCamera(const Camera& camera, int width, int height, bool transparentBackground,

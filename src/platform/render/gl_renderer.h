@@ -51,6 +51,8 @@ private:
 
     bool ViewOfMainCamera(ViewState& view, float interpolation) const;
     void ViewOf(const Camera& camera, float aspect, float interpolation, ViewState& view) const;
+    // Draws the cameras whose pictures the interface shows this frame into their textures.
+    void DrawCameraPictures(float interpolation, int& drawCalls, int& instances);
     Transform* FollowedBody() const;
 
     GameWindow& _window;

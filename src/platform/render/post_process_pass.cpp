@@ -44,13 +44,10 @@ bool PostProcessPass::Init() {
 }
 
 void PostProcessPass::Shutdown() {
-    if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
-    if (_color) glDeleteTextures(1, &_color);
-    if (_depth) glDeleteRenderbuffers(1, &_depth);
+    _target.Destroy();
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_program) glDeleteProgram(_program);
-    _framebuffer = _color = _depth = _vao = _program = 0;
-    _width = _height = 0;
+    _vao = _program = 0;
 }
 
 bool PostProcessPass::IsNeutral(const PostProcessLook& look) {
@@ -59,40 +56,13 @@ bool PostProcessPass::IsNeutral(const PostProcessLook& look) {
            f.b == 1 && look.vignetteIntensity <= 0;
 }
 
-bool PostProcessPass::Resize(int width, int height) {
-    if (_framebuffer && width == _width && height == _height) return true;
-    if (!_framebuffer) {
-        glGenFramebuffers(1, &_framebuffer);
-        glGenTextures(1, &_color);
-        glGenRenderbuffers(1, &_depth);
-    }
-    glBindTexture(GL_TEXTURE_2D, _color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        Debug::LogWarning("The post-processing target cannot be made; looks are not applied");
-        glDeleteFramebuffers(1, &_framebuffer);
-        _framebuffer = 0;
+bool PostProcessPass::Begin(int width, int height) {
+    if (!_program || _failed) return false;
+    if (!_target.Resize(width, height, "post-processing")) {
+        _failed = true;
         return false;
     }
-    _width = width;
-    _height = height;
-    return true;
-}
-
-bool PostProcessPass::Begin(int width, int height) {
-    if (!_program || !Resize(width, height)) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     return true;
@@ -107,7 +77,7 @@ void PostProcessPass::End(const PostProcessLook& look, const Viewport& viewport)
     glDisable(GL_CULL_FACE);
     glUseProgram(_program);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _color);
+    glBindTexture(GL_TEXTURE_2D, _target.color);
     glUniform1i(glGetUniformLocation(_program, "uScene"), 0);
     glUniform3f(glGetUniformLocation(_program, "uGrade"), look.saturation, look.exposure, look.contrast);
     glUniform3f(glGetUniformLocation(_program, "uFilter"), look.colorFilter.r, look.colorFilter.g,

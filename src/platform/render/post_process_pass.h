@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/camera/post_process_volume.h"
+#include "platform/render/gl_program.h"
 
 namespace platform {
 
@@ -23,15 +24,11 @@ public:
     void End(const PostProcessLook& look, const Viewport& viewport);
 
 private:
-    bool Resize(int width, int height);
-
     GLuint _program = 0;
     GLuint _vao = 0;
-    GLuint _framebuffer = 0;
-    GLuint _color = 0;
-    GLuint _depth = 0;
-    int _width = 0;
-    int _height = 0;
+    gl::RenderTarget _target;
+    // Warned once that the target cannot be made.
+    bool _failed = false;
 };
 
 }  // namespace platform

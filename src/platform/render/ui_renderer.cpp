@@ -44,6 +44,16 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float alpha;
+    if (vStyle.y > 2.5) {
+        // A picture inside a rounded rectangle.
+        vec4 picture = texture(uAtlas, vUv);
+        float radius = min(vStyle.x, min(vShape.z, vShape.w));
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
+        float distanceOut = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        float inside = clamp(0.5 - distanceOut, 0.0, 1.0);
+        fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a * inside);
+        return;
+    }
     if (vStyle.y > 1.5) {
         // Vignette: clear in the middle, the colour towards the edges.
         float edge = length(vShape.xy / max(vShape.zw, vec2(1.0)));
@@ -63,6 +73,13 @@ void main() {
 constexpr float kModeShape = 0;
 constexpr float kModeGlyph = 1;
 constexpr float kModeVignette = 2;
+constexpr float kModePicture = 3;
+// The one sprite drawn as a shape of its own: a disc (or ellipse) filling the rectangle.
+constexpr std::string_view kDiscSprite = "ui/circle";
+// Camera pictures grow in steps of this many pixels, so a window popping in does not remake them
+// every frame; the largest side they take.
+constexpr int kPictureStep = 64;
+constexpr int kLargestPicture = 2048;
 constexpr float kPi = 3.14159265358979f;
 
 Color WithAlpha(Color color, float alpha) {
@@ -91,6 +108,8 @@ bool UiRenderer::Init(const std::filesystem::path& resourceFonts) {
     _vertices.reserve(kInitialVertices);
     _canvases.reserve(32);
     _labels.reserve(64);
+    _batches.reserve(8);
+    _cameraTextures.reserve(4);
     _buffer.Create(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kInitialVertices * sizeof(Vertex)));
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
@@ -117,6 +136,8 @@ bool UiRenderer::Init(const std::filesystem::path& resourceFonts) {
 }
 
 void UiRenderer::Shutdown() {
+    for (CameraTexture& texture : _cameraTextures) texture.target.Destroy();
+    _cameraTextures.clear();
     _buffer.Destroy();
     if (_vao) glDeleteVertexArrays(1, &_vao);
     if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
@@ -128,7 +149,20 @@ void UiRenderer::Begin(int screenWidth, int screenHeight) {
     _screenWidth = std::max(1, screenWidth);
     _screenHeight = std::max(1, screenHeight);
     _vertices.clear();
+    _batches.clear();
+    _batches.push_back({0, _atlasTexture});
+    for (CameraTexture& texture : _cameraTextures) texture.shown = false;
     _drawCalls = 0;
+}
+
+void UiRenderer::UseTexture(GLuint texture) {
+    Batch& last = _batches.back();
+    if (last.texture == texture) return;
+    if (last.first == _vertices.size()) {
+        last.texture = texture;
+    } else {
+        _batches.push_back({_vertices.size(), texture});
+    }
 }
 
 void UiRenderer::Quad(const Rect& rect, const Color& color, float radius, float mode, float feather,
@@ -211,13 +245,45 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, fl
     const bool background = rect.width >= 0.98f * static_cast<float>(_screenWidth) ||
                             rect.height >= 0.98f * static_cast<float>(_screenHeight);
     const float smaller = std::min(rect.width, rect.height);
-    const float radius = background ? 0.0f : std::min(smaller * 0.5f, 36.0f * unit);
+    const bool disc = image.sprite == kDiscSprite;
+    const float radius = background && !disc ? 0.0f
+                         : disc              ? smaller * 0.5f
+                                             : std::min(smaller * 0.5f, 36.0f * unit);
     if (!background && image.gameObject().GetComponent<Button>()) {
         Rect shadow = shown;
         shadow.y -= 7 * unit;
         Rectangle(shadow, Color{0.05f, 0.05f, 0.15f, 0.28f * color.a}, radius, 6 * unit);
     }
     Rectangle(shown, color, radius);
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit) {
+    Color color = WithAlpha(image.color, alpha);
+    if (color.a <= 0.002f || rect.width < 1 || rect.height < 1 || image.texture.empty()) return;
+    auto found = std::find_if(_cameraTextures.begin(), _cameraTextures.end(),
+                              [&](const CameraTexture& texture) { return texture.name == image.texture; });
+    if (found == _cameraTextures.end()) {
+        found = _cameraTextures.emplace(_cameraTextures.end());
+        found->name = image.texture;
+    }
+    CameraTexture& texture = *found;
+    texture.width = std::min(kLargestPicture, static_cast<int>(std::ceil(rect.width)));
+    texture.height = std::min(kLargestPicture, static_cast<int>(std::ceil(rect.height)));
+    auto stepUp = [](int pixels) { return (pixels + kPictureStep - 1) / kPictureStep * kPictureStep; };
+    if (texture.target.width < texture.width || texture.target.height < texture.height) {
+        const int width = std::max(texture.target.width, stepUp(texture.width));
+        const int height = std::max(texture.target.height, stepUp(texture.height));
+        if (!texture.target.Resize(width, height, "camera picture")) return;
+    }
+    texture.shown = true;
+    // The picture fills the target's lower left corner; rows run upwards, as the screen's do.
+    Glyph picture;
+    picture.u1 = static_cast<float>(texture.width) / static_cast<float>(texture.target.width);
+    picture.v0 = static_cast<float>(texture.height) / static_cast<float>(texture.target.height);
+    UseTexture(texture.target.color);
+    Quad(rect, color, std::min(std::min(rect.width, rect.height) * 0.5f, 36.0f * unit), kModePicture, 1,
+         &picture);
+    UseTexture(_atlasTexture);
 }
 
 float UiRenderer::MeasureRun(std::string_view text, std::size_t begin, std::size_t end, float scale,
@@ -326,6 +392,8 @@ void UiRenderer::DrawNode(const Transform& node, const UiSpace& space, float alp
     const float unit = std::abs(space.scale.y);
     if (const Image* image = object.GetComponent<Image>(); image && image->enabled())
         DrawImage(*image, rect, alpha, unit);
+    if (const RawImage* picture = object.GetComponent<RawImage>(); picture && picture->enabled())
+        DrawRawImage(*picture, rect, alpha, unit);
     if (const Text* text = object.GetComponent<Text>(); text && text->enabled())
         DrawText(*text, rect, unit, alpha);
     for (int i = 0; i < node.childCount(); ++i) {
@@ -385,13 +453,20 @@ void UiRenderer::Flush() {
     glUniform2f(glGetUniformLocation(_program, "uScreen"), static_cast<float>(_screenWidth),
                 static_cast<float>(_screenHeight));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     glUniform1i(glGetUniformLocation(_program, "uAtlas"), 0);
     glBindVertexArray(_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    for (std::size_t i = 0; i < _batches.size(); ++i) {
+        const std::size_t end = i + 1 < _batches.size() ? _batches[i + 1].first : _vertices.size();
+        if (end <= _batches[i].first) continue;
+        glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(_batches[i].first),
+                     static_cast<GLsizei>(end - _batches[i].first));
+        ++_drawCalls;
+    }
     glBindVertexArray(0);
-    ++_drawCalls;
     _vertices.clear();
+    _batches.clear();
+    _batches.push_back({0, _atlasTexture});
 }
 
 }  // namespace platform

@@ -1,13 +1,18 @@
 // UiRenderer: the 2D pass. Draws every canvas (by sortingOrder, nested canvases as roots of their
 // own) depth-first with later siblings on top: images as rounded rectangles (plain backgrounds
-// that cover the screen stay square; buttons get a soft drop shadow) with their fill amount,
-// texts from the glyph atlas laid out in their rectangles (wrapped when the rectangle has room
-// for more lines, else shrunk to fit), alphas multiplied down the canvas groups; and, under the
-// canvases, the 3D text labels placed where their objects appear on screen, with a dark outline.
-// One vertex stream and one texture, so the whole pass costs a draw call or two.
+// that cover the screen stay square; buttons get a soft drop shadow; the sprite "ui/circle" is a
+// disc) with their fill amount, texts from the glyph atlas laid out in their rectangles (wrapped
+// when the rectangle has room for more lines, else shrunk to fit), alphas multiplied down the
+// canvas groups; and, under the canvases, the 3D text labels placed where their objects appear on
+// screen, with a dark outline. Raw images show the pictures of cameras that draw into a named
+// texture: the pass keeps one render target per name (grown, never shrunk, to the size the images
+// ask), and the renderer draws those cameras into them before the pass is sent. One vertex
+// stream, cut only where the texture changes, so the whole pass costs a draw call or two (two
+// more per picture shown).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +36,15 @@ public:
     bool Init(const std::filesystem::path& resourceFonts);
     void Shutdown();
 
+    // A named texture that raw images showed since Begin, at the pixel size they asked for.
+    struct CameraTexture {
+        std::string name;
+        gl::RenderTarget target;
+        int width = 0;
+        int height = 0;
+        bool shown = false;
+    };
+
     void Begin(int screenWidth, int screenHeight);
     void DrawLabels(const ViewState& view);
     void DrawCanvases();
@@ -40,6 +54,8 @@ public:
     void Flush();
 
     int drawCalls() const { return _drawCalls; }
+    // Every texture seen so far; those with `shown` set are to be drawn this frame.
+    std::vector<CameraTexture>& cameraTextures() { return _cameraTextures; }
     bool hasText() const { return _atlasTexture != 0; }
 
     // Rounded rectangle in screen pixels (radius and feather in pixels).
@@ -57,6 +73,9 @@ private:
     };
     void DrawNode(const Transform& node, const UiSpace& space, float alpha);
     void DrawImage(const Image& image, const Rect& rect, float alpha, float unit);
+    void DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit);
+    // Vertices queued from here on sample `texture`.
+    void UseTexture(GLuint texture);
     void DrawText(const Text& text, const Rect& rect, float scale, float alpha);
     void Quad(const Rect& rect, const Color& color, float radius, float mode, float feather,
               const Glyph* glyph);
@@ -72,6 +91,12 @@ private:
     gl::StreamBuffer _buffer;
     GlyphAtlas _atlas;
     std::vector<Vertex> _vertices;
+    struct Batch {
+        std::size_t first;
+        GLuint texture;
+    };
+    std::vector<Batch> _batches;
+    std::vector<CameraTexture> _cameraTextures;
     std::vector<Canvas*> _canvases;
     std::vector<TextMesh3D*> _labels;
     int _screenWidth = 1;

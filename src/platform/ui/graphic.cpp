@@ -27,6 +27,11 @@ VANTOR_REGISTER_COMPONENT(platform::Image) {
     type.Field("fillAmount", &Image::fillAmount);
 }
 
+VANTOR_REGISTER_COMPONENT(platform::RawImage) {
+    type.Base<Graphic>();
+    type.Field("texture", &RawImage::texture);
+}
+
 VANTOR_REGISTER_COMPONENT(platform::Text) {
     type.Base<Graphic>();
     type.Field("text", &Text::text);

@@ -1,8 +1,8 @@
 // Graphics of the UI tree: Image (a sprite by name, a colour, and a fill for bars and radial
-// timers) and Text (a string with size, colour and alignment). Both fill their object's
-// RectTransform rectangle. They are data the renderer draws each frame and the UiEventSystem
-// hit-tests (raycastTarget); changing a field needs no other call. Image is a raycast target by
-// default; Text is not, so labels laid over buttons never swallow their taps.
+// timers), RawImage (a camera's picture) and Text (a string with size, colour and alignment).
+// Each fills its object's RectTransform rectangle. They are data the renderer draws each frame
+// and the UiEventSystem hit-tests (raycastTarget); changing a field needs no other call. Image is
+// a raycast target by default; Text is not, so labels laid over buttons never swallow their taps.
 #pragma once
 
 #include <string>
@@ -36,6 +36,14 @@ public:
     int fillOrigin = 0;
     // Fraction shown when type is Filled; values outside [0, 1] draw as the nearest bound.
     float fillAmount = 1;
+};
+
+// Shows a render texture (a camera's picture: the camera whose targetTexture names it) over its
+// rectangle, tinted by `color`, with the interface's rounded corners; nothing while no camera
+// draws into that texture.
+class RawImage final : public Graphic {
+public:
+    std::string texture;
 };
 
 enum class TextAnchor {

@@ -15,6 +15,7 @@ VANTOR_REGISTER_COMPONENT(platform::Joystick) {
     type.Field("deadZone", &Joystick::deadZone);
     type.Field("handleRange", &Joystick::handleRange);
     type.Field("floating", &Joystick::floating);
+    type.Field("hideWhenReleased", &Joystick::hideWhenReleased);
     type.Field("background", &Joystick::background);
     type.Field("handle", &Joystick::handle);
 }
@@ -39,6 +40,7 @@ void Joystick::OnDisable() {
 void Joystick::OnPointerDown(const PointerEventData& data) {
     const RectTransform* area = Area();
     if (!area) return;
+    ShowBackground(true);
     Rect bounds = area->ScreenRect();
     _radius = std::min(bounds.width, bounds.height) * 0.5f;
     if (floating) {
@@ -74,6 +76,12 @@ void Joystick::Steer(Vector2 position) {
 void Joystick::Release() {
     _input = {0, 0};
     if (RectTransform* knob = handle.get()) knob->anchoredPosition = {0, 0};
+    ShowBackground(false);
+}
+
+void Joystick::ShowBackground(bool show) {
+    RectTransform* ring = background.get();
+    if (hideWhenReleased && ring && &ring->gameObject() != &gameObject()) ring->gameObject().SetActive(show);
 }
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 // rectangle); a floating one centres where the press landed and moves `background` there, so one
 // finger anywhere in a large area steers. The radius is half the background's (else its own
 // rectangle's) smaller side. Release, deactivation or disabling returns both axes to 0. `handle`,
-// when set, is moved to show the deflection. Read Horizontal()/Vertical() any time in the frame.
+// when set, is moved to show the deflection. With `hideWhenReleased` the background is shown only
+// while the stick is held, so the stick appears under the finger and is gone once it lifts (and
+// while the stick is disabled). Read Horizontal()/Vertical() any time in the frame.
 #pragma once
 
 #include "platform/object/math.h"
@@ -25,6 +27,7 @@ public:
     // How far the handle travels, as a fraction of the radius.
     float handleRange = 1;
     bool floating = false;
+    bool hideWhenReleased = false;
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
 
@@ -42,6 +45,7 @@ private:
     const RectTransform* Area() const;
     void Steer(Vector2 position);
     void Release();
+    void ShowBackground(bool show);
 
     Vector2 _input{0, 0};
     Vector2 _centre{0, 0};

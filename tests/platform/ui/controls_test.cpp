@@ -79,6 +79,18 @@ TEST_F(ControlsTest, FloatingJoystickCentresOnThePressAndMovesItsRing) {
     Release({900, 300});
     EXPECT_EQ(stick.Direction(), Vector2(0, 0));
     EXPECT_EQ(knob.ScreenRect().center(), Vector2(200, 300));
+
+    // Shown only under the finger: hidden once it lifts, back at the next press, gone when disabled.
+    stick.hideWhenReleased = true;
+    Press({500, 700});
+    EXPECT_TRUE(ring.gameObject().activeSelf());
+    EXPECT_EQ(ring.ScreenRect().center(), Vector2(500, 700));
+    Release({500, 700});
+    EXPECT_FALSE(ring.gameObject().activeSelf());
+    Press({400, 600});
+    EXPECT_TRUE(ring.gameObject().activeSelf());
+    stick.SetEnabled(false);
+    EXPECT_FALSE(ring.gameObject().activeSelf());
 }
 
 TEST_F(ControlsTest, SliderNotifiesOnlyRealChangesAndFollowsThePointer) {
