@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_clip.h"
@@ -53,7 +55,7 @@ TEST(AudioBadInputTest, ADeviceThatCannotOpenSaysSoOnceAndVoicesStillKeepTime) {
 }
 
 TEST(AudioBadInputTest, MissingOrBrokenSoundFilesAreReportedOnceAndSynthesisedSoundsStandIn) {
-    const fs::path root = fs::temp_directory_path() / "vantor-broken-sounds";
+    const fs::path root = fs::temp_directory_path() / ("vantor-broken-sounds-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "broken");
     std::ofstream(root / "broken" / "tap.wav") << "not a wave file";

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +25,9 @@ namespace {
 class AlphaScreenshotTest : public EngineTest {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("vantor-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::temp_directory_path() /
+                 ("vantor-shots-" + std::to_string(::getpid()) + "-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
     }
     void TearDown() override { fs::remove_all(folder); }

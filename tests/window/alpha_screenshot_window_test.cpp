@@ -1,6 +1,9 @@
 // The screenshot tool in a window: its camera rendered alone at its own size, on a transparent or
 // the camera's background, written as numbered PNG files that never replace each other.
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -68,7 +71,7 @@ TEST_F(AlphaScreenshotWindowTest, CameraIsRenderedAtItsScaledSizeOnATransparentO
 }
 
 TEST_F(AlphaScreenshotWindowTest, SavedShotsLandInTheScreenshotsFolderNumberedWithinASecond) {
-    const fs::path folder = fs::temp_directory_path() / "vantor-window-shots";
+    const fs::path folder = fs::temp_directory_path() / ("vantor-window-shots-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path working = fs::current_path();

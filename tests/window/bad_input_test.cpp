@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include "feedback/vibration_controller.h"
@@ -38,7 +40,7 @@ struct LaunchCase {
 
 TEST(BadLaunchTest, EachFailingPieceIsSaidOnceAndTheGameGoesOn) {
     const fs::path binary = fs::read_symlink("/proc/self/exe").parent_path() / "vantor";
-    const fs::path dataDir = fs::temp_directory_path() / "vantor-bad-launch";
+    const fs::path dataDir = fs::temp_directory_path() / ("vantor-bad-launch-" + std::to_string(::getpid()));
     const LaunchCase cases[] = {
         {"a video driver without GL", "SDL_VIDEODRIVER=dummy", "The window could not be made", false},
         {"no display that answers", "-u SDL_VIDEODRIVER WAYLAND_DISPLAY= DISPLAY=:9999",
@@ -72,7 +74,7 @@ TEST(BadLaunchTest, EachFailingPieceIsSaidOnceAndTheGameGoesOn) {
 using BadInputWindowTest = WindowTest;
 
 TEST_F(BadInputWindowTest, AFontThatCannotBeReadIsSaidOnceAndTheOtherFontsDrawTheText) {
-    const fs::path root = fs::temp_directory_path() / "vantor-broken-fonts";
+    const fs::path root = fs::temp_directory_path() / ("vantor-broken-fonts-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "fonts");
     std::ofstream(root / "fonts" / "DejaVuSans-Bold.ttf") << "not a font";

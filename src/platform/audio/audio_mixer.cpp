@@ -59,32 +59,8 @@ float Limit(float sample) {
     return std::copysign(0.6f + 0.4f * std::tanh(over / 0.4f), sample);
 }
 
-void Mix(void*, Uint8* stream, int bytes) {
-    auto started = std::chrono::steady_clock::now();
-    float* out = reinterpret_cast<float*>(stream);
-    const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    std::fill(out, out + frames * 2, 0.0f);
-    for (Voice& voice : State().voices) {
-        if (!voice.active || !voice.clip || voice.clip->samples.empty()) continue;
-        const std::vector<float>& samples = voice.clip->samples;
-        std::size_t position = static_cast<std::size_t>(voice.position);
-        for (int i = 0; i < frames; ++i) {
-            if (position >= samples.size()) {
-                if (!voice.loop) {
-                    voice.active = false;
-                    break;
-                }
-                position = 0;
-            }
-            float value = samples[position++] * voice.volume;
-            out[2 * i] += value;
-            out[2 * i + 1] += value;
-        }
-        voice.position = static_cast<double>(position);
-    }
-    for (int i = 0; i < frames * 2; ++i) out[i] = Limit(out[i]);
-    State().mixMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+void DeviceCallback(void*, Uint8* stream, int bytes) {
+    AudioMixer::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 bool Valid(VoiceHandle handle) {
@@ -106,7 +82,7 @@ bool AudioMixer::Open() {
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = 512;
-    wanted.callback = Mix;
+    wanted.callback = DeviceCallback;
     SDL_AudioSpec obtained{};
     state.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (!state.device) {
@@ -126,6 +102,32 @@ void AudioMixer::Close() {
     SDL_CloseAudioDevice(state.device);
     state.device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioMixer::Mix(float* stereo, int frames) {
+    auto started = std::chrono::steady_clock::now();
+    std::fill(stereo, stereo + frames * 2, 0.0f);
+    for (Voice& voice : State().voices) {
+        if (!voice.active || !voice.clip || voice.clip->samples.empty()) continue;
+        const std::vector<float>& samples = voice.clip->samples;
+        std::size_t position = static_cast<std::size_t>(voice.position);
+        for (int i = 0; i < frames; ++i) {
+            if (position >= samples.size()) {
+                if (!voice.loop) {
+                    voice.active = false;
+                    break;
+                }
+                position = 0;
+            }
+            float value = samples[position++] * voice.volume;
+            stereo[2 * i] += value;
+            stereo[2 * i + 1] += value;
+        }
+        voice.position = static_cast<double>(position);
+    }
+    for (int i = 0; i < frames * 2; ++i) stereo[i] = Limit(stereo[i]);
+    State().mixMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool AudioMixer::isOpen() {

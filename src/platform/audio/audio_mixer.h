@@ -30,6 +30,10 @@ public:
     static bool IsPlaying(VoiceHandle voice);
     // Advances silent voices by the frame's real time (headless, or no device).
     static void AdvanceSilent(double seconds);
+    // Sums the playing voices into `frames` interleaved stereo frames and advances them: what the
+    // device's callback runs on SDL's audio thread (hold the voices still meanwhile: benchmarks
+    // and tests call it with no device open). Allocates nothing.
+    static void Mix(float* stereo, int frames);
     // CPU time the device's last mixing call took, in milliseconds.
     static double lastMixMilliseconds();
     static void StopAll();

@@ -408,8 +408,10 @@ void UiRenderer::DrawNode(const Transform& node, const UiSpace& space, float alp
 void UiRenderer::DrawCanvases() {
     _canvases.clear();
     FindObjectsOfType<Canvas>(_canvases);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // A stable insertion sort: std::stable_sort would take a scratch buffer from the heap each frame.
+    const auto before = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    for (auto next = _canvases.begin(); next != _canvases.end(); ++next)
+        std::rotate(std::upper_bound(_canvases.begin(), next, *next, before), next, next + 1);
     for (const Canvas* canvas : _canvases) {
         if (!canvas->enabled()) continue;
         const Transform& node = canvas->transform();

@@ -1,0 +1,110 @@
+// The window's frame loop on the shipped game: a hidden 540 x 960 window with the GL renderer, the
+// control cohort's first level in play (its bots driving, the game screen up), one fixed step a
+// frame. Each iteration is one frame as the window runs it: events, the engine's frame (simulation,
+// UI, draw submission) and the buffer swap, which waits for Mesa's rasteriser. Reports the heap
+// allocations per frame in steady play (target 0), the engine frame alone (wall time, and the CPU
+// time of this thread: our own work), the draw submission within it and the draw calls. The
+// benchmark's own time is the whole frame, the rasteriser's work included. Needs a display: run it under
+// scripts/with-display.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "allocation_counter.h"
+#include "core/game_manager.h"
+#include "main_scene_setup.h"
+#include "platform/object/game_object.h"
+#include "platform/render/game_window.h"
+#include "platform/render/gl_renderer.h"
+#include "round/safe_zones_controller.h"
+
+namespace {
+
+// CPU time of this thread: the engine's own work, without the rasteriser's threads it waits on.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+struct WindowedGame {
+    WindowedGame() {
+        platform::WindowOptions options;
+        options.hidden = true;
+        window = platform::GameWindow::Open(options);
+        if (!window) return;
+        platform::EngineOptions engineOptions;
+        engineOptions.headless = false;
+        engineOptions.steppedClock = true;
+        engine = std::make_unique<platform::Engine>(engineOptions);
+        window->UpdateViewport();
+        renderer = std::make_unique<platform::GlRenderer>(*window);
+        if (!renderer->Init(VANTOR_SOURCE_DIR "/resources")) return;
+        engine->SetPresenter(renderer.get());
+        scene = std::make_unique<ControlMainScene>(*engine);
+    }
+    ~WindowedGame() {
+        scene.reset();
+        if (engine) engine->SetPresenter(nullptr);
+        renderer.reset();
+        engine.reset();
+        window.reset();
+    }
+    void Frame() {
+        window->PumpEvents(*engine);
+        engine->Frame();
+        window->SwapBuffers();
+    }
+
+    std::unique_ptr<platform::GameWindow> window;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::GlRenderer> renderer;
+    std::unique_ptr<ControlMainScene> scene;
+};
+
+void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
+    WindowedGame game;
+    GameManager* manager = game.scene ? GameManager::Instance() : nullptr;
+    if (!manager) {
+        state.SkipWithError("no window and renderer here (run under scripts/with-display)");
+        return;
+    }
+    manager->StartGame();
+    platform::GameObject* level = manager->CurrentLevelGO.get();
+    SafeZonesController* zones = level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+    // One zone cycle that outlasts the measurement, so the round stays in play.
+    if (zones) zones->SafeZoneTimer = 1e6f;
+    for (int i = 0; i < 200; ++i) game.Frame();  // the bots drive and every pool is warm
+    long long allocations = 0;
+    double ownMilliseconds = 0, ownCpuMilliseconds = 0, submitMilliseconds = 0;
+    int mostDrawCalls = 0;
+    for (auto _ : state) {
+        const long long before = bench::allocations.load();
+        game.window->PumpEvents(*game.engine);
+        const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = ThreadCpuMilliseconds();
+        game.engine->Frame();
+        ownCpuMilliseconds += ThreadCpuMilliseconds() - cpuStarted;
+        ownMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        game.window->SwapBuffers();
+        allocations += bench::allocations.load() - before;
+        submitMilliseconds += game.renderer->figures().submitMilliseconds;
+        mostDrawCalls = std::max(mostDrawCalls, game.renderer->figures().drawCalls);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["own_ms"] = ownMilliseconds / frames;
+    state.counters["own_cpu_ms"] = ownCpuMilliseconds / frames;
+    state.counters["submit_ms"] = submitMilliseconds / frames;
+    state.counters["draw_calls"] = mostDrawCalls;
+    state.counters["bots"] = zones ? static_cast<double>(zones->Bots.size()) : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowFrame_LevelInPlay)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+BENCHMARK_MAIN();
