@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         binary = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vantor";
         ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
         dataDir = std::filesystem::temp_directory_path() /
-                  ("vantor-screens-" +
+                  ("vantor-screens-" + std::to_string(::getpid()) + "-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }
