@@ -69,13 +69,29 @@ void ParticleController::SpawnRespawnFX(const Vector3& position, Transform* pare
     SpawnKept(_respawnPref, position, parent);
 }
 
+void ParticleController::KeepArenaEffects(Transform& parent, int copies) {
+    GameObject& holder = parent.gameObject().scene().CreateGameObject("Kept Effects", &parent);
+    holder.SetActive(false);
+    for (const TemplateRef* effect : {&_explosionPref, &_explosionWaterPref, &_respawnPref}) {
+        const platform::Template* source = effect->empty() ? nullptr : effect->get();
+        if (!source) continue;
+        for (int i = 0; i < copies; ++i)
+            MakeKept(*source, holder.transform().position(), &holder.transform(), true);
+    }
+}
+
 GameObject* ParticleController::SpawnKept(const TemplateRef& effect, const Vector3& position,
                                           Transform* parent) {
     const platform::Template* source = effect.empty() ? nullptr : effect.get();
     if (!source) return nullptr;
     if (GameObject* reused = ReuseFinished(*source, position, parent)) return reused;
-    const platform::Quaternion rotation = TemplateRotation(*source);
-    GameObject* copy = platform::Instantiate(source, position, rotation, parent);
+    return MakeKept(*source, position, parent, false);
+}
+
+GameObject* ParticleController::MakeKept(const platform::Template& source, const Vector3& position,
+                                         Transform* parent, bool unplayed) {
+    const platform::Quaternion rotation = TemplateRotation(source);
+    GameObject* copy = platform::Instantiate(&source, position, rotation, parent);
     if (!copy) return nullptr;
     _systems.clear();
     copy->GetComponentsInChildren(_systems, true);
@@ -83,12 +99,13 @@ GameObject* ParticleController::SpawnKept(const TemplateRef& effect, const Vecto
         if (system->stopAction == platform::ParticleStopAction::Destroy)
             system->stopAction = platform::ParticleStopAction::Disable;
     }
-    _kept.push_back({source, rotation, copy});
+    if (unplayed) copy->SetActive(false);
+    _kept.push_back({&source, rotation, copy, unplayed});
     return copy;
 }
 
-// A kept copy of `source` whose root has finished (its systems deactivated it), placed as a new
-// copy would be and played from the start; null when every copy is still playing.
+// A kept copy of `source` that is not showing (unplayed, or finished: its systems deactivated it),
+// placed as a new copy would be and played from the start; null when every copy is playing.
 GameObject* ParticleController::ReuseFinished(const platform::Template& source, const Vector3& position,
                                               Transform* parent) {
     std::erase_if(_kept, [](const KeptCopy& kept) { return !kept.copy; });
@@ -97,6 +114,12 @@ GameObject* ParticleController::ReuseFinished(const platform::Template& source, 
         if (kept.source != &source || copy.activeSelf() || copy.IsDestroyQueued()) continue;
         copy.transform().SetParent(parent, false);
         copy.transform().SetPositionAndRotation(position, kept.rotation);
+        if (kept.unplayed) {
+            // Its first activation wakes its systems, which play on awake.
+            kept.unplayed = false;
+            copy.SetActive(true);
+            return &copy;
+        }
         _systems.clear();
         copy.GetComponentsInChildren(_systems, true);
         for (platform::ParticleSystem* system : _systems) {

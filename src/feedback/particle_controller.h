@@ -47,16 +47,23 @@ public:
     // At (position.x, FloorY, position.z).
     void SpawnWaterExplosion(const platform::Vector3& position, platform::Transform* parent);
     void SpawnRespawnFX(const platform::Vector3& position, platform::Transform* parent);
+    // Makes `copies` unplayed copies of each arena effect under an inactive holder below `parent`
+    // (a round's level), so the round's first explosions and splashes reuse them.
+    void KeepArenaEffects(platform::Transform& parent, int copies);
 
 private:
     struct KeptCopy {
         const platform::Template* source = nullptr;
         platform::Quaternion rotation{1, 0, 0, 0};
         platform::Ref<platform::GameObject> copy;
+        // Made ahead and never shown: its systems start when it is first activated.
+        bool unplayed = false;
     };
 
     platform::GameObject* SpawnKept(const platform::TemplateRef& effect, const platform::Vector3& position,
                                     platform::Transform* parent);
+    platform::GameObject* MakeKept(const platform::Template& source, const platform::Vector3& position,
+                                   platform::Transform* parent, bool unplayed);
     platform::GameObject* ReuseFinished(const platform::Template& source, const platform::Vector3& position,
                                         platform::Transform* parent);
     static platform::GameObject* SpawnAt(const platform::TemplateRef& effect,

@@ -69,6 +69,10 @@ VANTOR_REGISTER_COMPONENT(SafeZonesController) {
 }
 
 namespace {
+// Explosions, splashes and respawn flashes made ahead at the round start, so the first of them in
+// the heat of the round reach no heap.
+constexpr int kKeptArenaEffects = 4;
+
 template <class T>
 T* Entry(const std::vector<platform::Ref<T>>& list, std::size_t index) {
     return index < list.size() ? list[index].get() : nullptr;
@@ -268,6 +272,10 @@ void SafeZonesController::InitializeZones() {
     if (round) ListShuffler::Shuffle(round->Nicknames);
     const std::vector<std::string>& nicknames = round ? round->Nicknames : kNoNicknames;
     if (nicknames.size() < SpawnPoints.size()) WarnShortNicknames(nicknames.size());
+    if (ParticleController* particles = ParticleController::Instance()) {
+        Transform* level = transform().parent();
+        particles->KeepArenaEffects(level ? *level : transform(), kKeptArenaEffects);
+    }
     for (int i = 0; i < static_cast<int>(SpawnPoints.size()); ++i) SpawnBot(i, NicknameFor(nicknames, i));
     StartBots();
     RunZoneTimer();

@@ -20,6 +20,9 @@ namespace {
 constexpr float kSleepLinearSpeed = 0.08f;
 constexpr float kSleepAngularSpeed = 0.08f;
 constexpr float kMinimumMass = 1e-7f;
+// Broadphase pairs a new world has room for: a crowd of cars near each other, the ground, props
+// and zones.
+constexpr int kReservedPairs = 4096;
 
 struct PairSide {
     const BodyRecord* body = nullptr;
@@ -57,6 +60,48 @@ public:
         return a.dynamic || b.dynamic;
     }
 };
+
+// The sequential-impulse solver with room for a crowd's contacts, so its arrays stop regrowing.
+class ReservingSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies) {
+        constexpr int kContactsPerBody = 16;
+        const int contacts = bodies * kContactsPerBody;
+        m_tmpSolverBodyPool.reserve(bodies + 1);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        // Up to two friction directions per contact.
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts * 2);
+        m_orderFrictionConstraintPool.reserve(contacts * 2);
+    }
+};
+
+// The dispatcher with room for a crowd's manifolds (the manifolds themselves come from its pool).
+class ReservingDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
+// Grows the pair cache's arrays and hash table to `pairs` by adding as many pairs of stand-in
+// proxies and removing them again (the cache keeps its size), so broadphase pairs found in play do
+// not regrow it. Runs before any filter is installed, on an empty cache.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    std::size_t count = 2;
+    while (static_cast<int>(count * (count - 1) / 2) < pairs) ++count;
+    std::vector<btBroadphaseProxy> proxies(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+        proxies[i].m_uniqueId = static_cast<int>(i + 1);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j)
+            cache.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
+    }
+}
 
 void SortBySequence(std::vector<ColliderRecord*>& records) {
     std::sort(records.begin(), records.end(),
@@ -262,9 +307,10 @@ BodyRecord::~BodyRecord() = default;
 
 WorldState::WorldState(Scene& owner) : scene(owner), matrix(LayerCollisionMatrix::Load()) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<ReservingDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    ReservePairs(*broadphase->getOverlappingPairCache(), *dispatcher, kReservedPairs);
+    solver = std::make_unique<ReservingSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get());
     filter = std::make_unique<PairFilter>();
@@ -368,6 +414,8 @@ void ReserveScratch(WorldState& state) {
     state.wheelContacts.reserve(wheels);
     state.sprungScratch.reserve(wheels);
     state.sprungPositions.reserve(wheels);
+    static_cast<ReservingSolver&>(*state.solver).Reserve(static_cast<int>(bodies));
+    static_cast<ReservingDispatcher&>(*state.dispatcher).Reserve(static_cast<int>(bodies) * 8);
 }
 
 }  // namespace

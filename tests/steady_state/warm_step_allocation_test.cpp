@@ -1,0 +1,118 @@
+// Once a crowded round is warm, a frame (its fixed step with physics, wheels, bot driving, round
+// logic, markers and particles) makes no heap allocation. Counted through the global operator new
+// of this program; bench_round's fixed-step benchmark can print where a frame allocates.
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/common_game_config.h"
+#include "core/game_manager.h"
+#include "core/levels_preset.h"
+#include "core/list_shuffler.h"
+#include "core/specific_configuration_profile.h"
+#include "platform/app/engine.h"
+#include "platform/log/debug.h"
+#include "platform/object/game_object.h"
+#include "platform/object/scene_manager.h"
+#include "platform/reflect/json_codec.h"
+#include "round/safe_zones_controller.h"
+#include "services/ombrix_ab_test_manager.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr int kBots = 32;
+
+// The shipped main scene on the open field, its spawn points replaced by rows of kBots and one
+// zone cycle that outlasts the test, started.
+class CrowdedRound : public ::testing::Test {
+protected:
+    CrowdedRound() {
+        auto cohort = std::make_shared<CohortData>();
+        cohort->CohortName = "control";
+        cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
+        cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
+        auto levels = std::make_shared<LevelsPreset>();
+        levels->UseResourcesLoading = true;
+        levels->Levels = {"levels/open_field"};
+        cohort->LevelsPreset = levels;
+        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ListShuffler::Seed(1);  // the nickname order too, so the crowd drives the same way each run
+        platform::Debug::SetStderrEnabled(false);
+        platform::SceneManager::LoadScene("main_scene");
+        engine.RunFrames(10);
+    }
+    ~CrowdedRound() override {
+        platform::Debug::SetStderrEnabled(true);
+        OmbrixAbTestManager::ActiveCohort().reset();
+    }
+
+    SafeZonesController* Zones() const {
+        GameManager* manager = GameManager::Instance();
+        platform::GameObject* level = manager ? manager->CurrentLevelGO.get() : nullptr;
+        return level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+    }
+
+    void StartCrowd() {
+        SafeZonesController* zones = Zones();
+        ASSERT_NE(zones, nullptr);
+        platform::GameObject& root = zones->gameObject();
+        zones->SpawnPoints.clear();
+        for (int i = 0; i < kBots; ++i) {
+            platform::GameObject& point = root.scene().CreateGameObject("Spawn", &root.transform());
+            point.transform().SetPosition({-60.0f + 8.0f * (i % 16), 0.6f, -40.0f + 8.0f * (i / 16)});
+            zones->SpawnPoints.emplace_back(&point.transform());
+        }
+        zones->SafeZoneTimer = 1e6f;
+        GameManager::Instance()->StartGame();
+    }
+
+    platform::Engine engine;
+};
+
+TEST_F(CrowdedRound, WarmFramesAllocateNothing) {
+    StartCrowd();
+    engine.RunFrames(1200);  // 20 s: the bots have reached the zone and every pool has grown
+    std::vector<int> allocatingFrames;
+    long long total = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const long long before = gAllocations.load();
+        engine.Frame();
+        const long long made = gAllocations.load() - before;
+        total += made;
+        if (made > 0) allocatingFrames.push_back(frame);
+    }
+    EXPECT_EQ(Zones()->Bots.size(), static_cast<std::size_t>(kBots));
+    EXPECT_EQ(total, 0) << allocatingFrames.size() << " of 600 warm frames allocated";
+}
+
+}  // namespace
