@@ -93,6 +93,7 @@ void AutoplayDriver::FollowLevel(GameManager& gameManager) {
         _record.startTime = Time::time();
         _player.Begin();
         _observer.Begin();
+        _windows.LevelStarted();
         _phase = Phase::Driving;
         return;
     }
@@ -244,7 +245,8 @@ void AutoplayDriver::TakePlainContinue(GuiController& gui) {
 bool AutoplayDriver::UseRewardWindows(GameManager& gameManager, const GuiController& gui) {
     // A finger still lifting from the last press presses nothing new.
     if (_tapCooldown > 0) return true;
-    const RewardWindowsDriver::Decision decision = _windows.Decide(gameManager, gui);
+    const RewardWindowsDriver::Decision decision =
+        _windows.Decide(gameManager, gui, _phase == Phase::MainScreen);
     if (decision.press) Tap(*decision.press);
     return decision.wait || decision.press;
 }

@@ -3,14 +3,14 @@
 // with one finger (PlayerDriver decides; this turns the decision into a pointer held on the game
 // screen and dragged sideways, the joystick's horizontal axis, and into taps of the reset button),
 // uses the reward windows as RewardWindowsDriver decides (daily claims, the ads chest's video,
-// prize-machine chests), takes the result screens' plain continue and closes what is left, and
-// repeats for a number of levels. Every press is a pointer event injected where a finger would
-// touch. After each level it writes one JSON line to the output (and to the report, when given):
-// level, entry, result, score, best, coins, duration (game seconds), then the round's figures as
-// RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles, botCyclesReached,
-// stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows are done it writes
-// one closing line: {"session": {"levels", the reward tally}, coinsBanked, keys, skinsOwned}. Lives
-// in the persistent scene, so it survives the boot's scene change.
+// prize-machine chests, a skin bought in the garage), takes the result screens' plain continue and
+// closes what is left, and repeats for a number of levels. Every press is a pointer event injected
+// where a finger would touch. After each level it writes one JSON line to the output (and to the
+// report, when given): level, entry, result, score, best, coins, duration (game seconds), then the
+// round's figures as RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles,
+// botCyclesReached, stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows
+// are done it writes one closing line: {"session": {"levels", the reward tally}, coinsBanked, keys,
+// skinsOwned}. Lives in the persistent scene, so it survives the boot's scene change.
 #pragma once
 
 #include <cstdint>

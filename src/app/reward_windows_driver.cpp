@@ -14,6 +14,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event_system.h"
 #include "rewards/ads_chests_window_controller.h"
+#include "rewards/customize_window_controller.h"
 #include "rewards/daily_window_controller.h"
 #include "rewards/prize_component.h"
 #include "rewards/prize_machine_controller.h"
@@ -78,6 +79,7 @@ void RewardWindowsDriver::FindWindows() {
     FindOnce(_adsChest);
     FindOnce(_machineWindow);
     FindOnce(_machine);
+    FindOnce(_garage);
 }
 
 void RewardWindowsDriver::Observe(const GameManager& gameManager, const GuiController& gui) {
@@ -95,6 +97,13 @@ void RewardWindowsDriver::Observe(const GameManager& gameManager, const GuiContr
                  _tally.dailiesOpened);
     CountOpening(window_rules::IsInState(gui.SkinsAnim.get(), SHOW_WINDOW_STATE), _customiseUp,
                  _tally.customiseOpened);
+    const bool purchaseShown = _garage && _garage->PurchaseBeingShown();
+    if (purchaseShown && !_purchaseShown) ++_tally.skinsBought;
+    if (!purchaseShown && _purchaseShown && gameManager.UnlockedSkins.size() > _ownedBeforePurchase)
+        _boughtSkin = gameManager.UnlockedSkins.back();
+    _purchaseShown = purchaseShown;
+    if (_customiseUp && _lastWornSkin >= 0 && gameManager.CurrentSkin != _lastWornSkin) ++_tally.skinsWorn;
+    _lastWornSkin = gameManager.CurrentSkin;
 
     const bool chestWasUp = _adsChestUp;
     CountOpening(_adsChest && window_rules::IsInState(_adsChest->_animator.get(), SHOW_WINDOW_STATE),
@@ -118,8 +127,8 @@ void RewardWindowsDriver::Observe(const GameManager& gameManager, const GuiContr
     }
 }
 
-RewardWindowsDriver::Decision RewardWindowsDriver::Decide(const GameManager& gameManager,
-                                                          const GuiController& gui) {
+RewardWindowsDriver::Decision RewardWindowsDriver::Decide(GameManager& gameManager, const GuiController& gui,
+                                                          bool onMainScreen) {
     FindWindows();
     Observe(gameManager, gui);
     // Nothing under a full-screen ad can be pressed; its answer lands a few frames after it closes.
@@ -134,11 +143,13 @@ RewardWindowsDriver::Decision RewardWindowsDriver::Decide(const GameManager& gam
     if (_dailyUp) return Daily();
     if (_adsChestUp) return AdsChest();
     if (_machineUp) return PrizeMachine(gameManager, gui);
+    if (_customiseUp) return Garage(gameManager);
+    if (onMainScreen) return GarageEntry(gameManager, gui);
     return {};
 }
 
-RewardWindowsDriver::Decision RewardWindowsDriver::Press(const Button* button) {
-    _settle = SettleFrames;
+RewardWindowsDriver::Decision RewardWindowsDriver::Press(const Button* button, int settleFrames) {
+    _settle = settleFrames;
     return {false, button};
 }
 
@@ -156,34 +167,35 @@ const Button* RewardWindowsDriver::ButtonUnder(const GameObject* root, int pick)
     return nullptr;
 }
 
-const Button* RewardWindowsDriver::OtherButtonUnder(const GameObject& root, const GuiController& gui) {
+const Button* RewardWindowsDriver::KeyVideoButton(const GuiController& gui) {
     _buttons.clear();
-    root.GetComponentsInChildren<Button>(_buttons);
+    _machineWindow->gameObject().GetComponentsInChildren<Button>(_buttons);
     for (const Button* button : _buttons) {
-        if (Pressable(button) && !IsCloseButton(*button, gui)) return button;
+        if (Pressable(button) && !IsCloseButton(*button, gui) && !button->GetComponent<PrizeComponent>())
+            return button;
     }
     return nullptr;
 }
 
 RewardWindowsDriver::Decision RewardWindowsDriver::Daily() {
     if (!_daily) return {};
-    // Each claim starts from a random one of its buttons and tries the next if that one gave
-    // nothing (the multiplied claim without a video).
+    // Each claim starts from a random one of its buttons, presses it again a little later while it
+    // gives nothing (the multiplied claim before a video has loaded), then tries the next.
     if (_claimAttempts == 0) _claimOffset = Random::Range(0, 2);
-    const int pick = _claimAttempts + _claimOffset;
+    const int pick = _claimOffset + _claimAttempts / ClaimPressesPerButton;
     const Button* claim = ButtonUnder(_daily->OneButtonGroup.get(), pick);
     if (!claim) claim = ButtonUnder(_daily->ButtonsGroup.get(), pick);
     if (!claim) return {};
     ++_claimAttempts;
     _rewardedSinceClaimPress = false;
-    return Press(claim);
+    return Press(claim, ClaimRetryFrames);
 }
 
 RewardWindowsDriver::Decision RewardWindowsDriver::AdsChest() {
     const Button* video = ButtonOf(_adsChest->_adsButton);
     if (_adsChestVideoPressed || !Pressable(video)) return {};
     _adsChestVideoPressed = true;
-    return Press(video);
+    return Press(video, SettleFrames);
 }
 
 RewardWindowsDriver::Decision RewardWindowsDriver::PrizeMachine(const GameManager& gameManager,
@@ -191,11 +203,10 @@ RewardWindowsDriver::Decision RewardWindowsDriver::PrizeMachine(const GameManage
     const Animator* view = _machineWindow->_animator.get();
     if (window_rules::IsInAnyState(view, kMachineMovingStates)) return {true, nullptr};
     if (window_rules::IsInState(view, "AdsIdle")) {
-        const Button* video =
-            _keyVideoPressed ? nullptr : OtherButtonUnder(_machineWindow->gameObject(), gui);
+        const Button* video = _keyVideoPressed ? nullptr : KeyVideoButton(gui);
         if (!video) return {};
         _keyVideoPressed = true;
-        return Press(video);
+        return Press(video, SettleFrames);
     }
     _keyVideoPressed = false;
     if (gameManager.KeysCount + gameManager.AdsKeysCount <= 0) return {};
@@ -213,7 +224,42 @@ RewardWindowsDriver::Decision RewardWindowsDriver::PrizeMachine(const GameManage
     int wanted = Random::Range(0, pressable);
     for (const Ref<PrizeComponent>& chest : _machineWindow->_prizeComponents) {
         const Button* button = chest ? chest->Button.get() : nullptr;
-        if (button && button->IsInteractable() && Pressable(button) && wanted-- == 0) return Press(button);
+        if (button && button->IsInteractable() && Pressable(button) && wanted-- == 0)
+            return Press(button, SettleFrames);
     }
     return {};
+}
+
+RewardWindowsDriver::Decision RewardWindowsDriver::GarageEntry(GameManager& gameManager,
+                                                               const GuiController& gui) {
+    if (_garageVisited || !gui.IsMainScreenShown()) return {};
+    if (gameManager.CoinsCount < gameManager.GetCurrentSkinCost(false) ||
+        gameManager.GetLockedCommonSkins().empty()) {
+        _garageVisited = true;
+        return {};
+    }
+    const Button* entry = ButtonOf(gui.SkinsButton);
+    if (!Pressable(entry)) {
+        // The main screen is still fading in; a button that stays covered is given up on.
+        if (++_garageEntryWaits > EntryWaitFrames) _garageVisited = true;
+        return {!_garageVisited, nullptr};
+    }
+    _garageVisited = true;
+    return Press(entry, SettleFrames);
+}
+
+RewardWindowsDriver::Decision RewardWindowsDriver::Garage(const GameManager& gameManager) {
+    if (!_garage) return {};
+    // The selector is still blinking towards the bought skin.
+    if (_garage->PurchaseBeingShown()) return {true, nullptr};
+    if (_boughtSkin >= 0) {
+        const int bought = _boughtSkin;
+        _boughtSkin = -1;
+        const Button* wear = _garage->SkinButtonFor(bought);
+        if (gameManager.CurrentSkin != bought && Pressable(wear)) return Press(wear, SettleFrames);
+    }
+    const Button* buy = _garage->BuyButton();
+    if (!_garage->CanBuy() || !Pressable(buy)) return {};
+    _ownedBeforePurchase = gameManager.UnlockedSkins.size();
+    return Press(buy, SettleFrames);
 }

@@ -149,8 +149,8 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
 }
 
 // Levels on the rewards cohort over launches a day apart (the clock moved on by a day each time):
-// every launch claims its daily reward, the autoplay opens every reward window at some point, and
-// after each launch the store holds what its closing line says.
+// every launch claims its daily reward, the autoplay opens every reward window at some point and buys
+// and wears a skin, and after each launch the store holds what its closing line says.
 TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgrees) {
 #ifdef __SANITIZE_ADDRESS__
     constexpr int kLaunches = 3;
@@ -160,6 +160,8 @@ TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgr
     constexpr int kLevelsPerLaunch = 5;
 #endif
     std::map<std::string, int> openings;
+    int bought = 0;
+    int worn = 0;
     for (int launch = 0; launch < kLaunches; ++launch) {
         SCOPED_TRACE(launch);
         RunResult run = Run("--headless --autoplay --remote-cohort rewards --remote-delay 0 --levels " +
@@ -175,6 +177,8 @@ TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgr
         EXPECT_EQ(closing["session"]["dailiesClaimed"], 1) << closing;
         for (const auto& [window, count] : closing["session"]["windowsOpened"].items())
             openings[window] += count.get<int>();
+        bought += closing["session"]["skinsBought"].get<int>();
+        worn += closing["session"]["skinsWorn"].get<int>();
 
         nlohmann::json prefs = Prefs();
         EXPECT_EQ(prefs.value("coins", 0), closing["coinsBanked"].get<int>());
@@ -185,8 +189,10 @@ TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgr
     EXPECT_EQ(Prefs()["cday"].get<int>(), kLaunches + 1);
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer build's shorter run need not reach every window.
-    for (const char* window : {"dailies", "adsChests", "prizeMachine"})
+    for (const char* window : {"dailies", "adsChests", "prizeMachine", "customise"})
         EXPECT_GE(openings[window], 1) << window;
+    EXPECT_GE(bought, 1);
+    EXPECT_GE(worn, 1);
 #endif
 }
 
