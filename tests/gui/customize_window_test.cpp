@@ -102,6 +102,9 @@ TEST_F(CustomizeWindowTest, EveryCatalogueSkinHasItsButtonAndEachPageItsPanel) {
     EXPECT_TRUE(Shown(SkinPath(10) + "/SelectedBG"));
     EXPECT_TRUE(Shown(SkinPath(11) + "/LockedIcon"));
     EXPECT_FALSE(Ui(SkinPath(11)).GetComponent<platform::Button>()->interactable);
+    // The drivers' way back to the main screen is the window's close button.
+    EXPECT_EQ(gui().PlainContinueButton(),
+              Ui(std::string(WINDOW) + "/CloseButton").GetComponent<platform::Button>());
 
     const std::string groups[] = {"ButtonsGroup", "PrizeMachineGroup", "SurpriseChestGroup",
                                   "AccumulationGroup"};
