@@ -43,7 +43,9 @@ bool TreeHasComponent(const nlohmann::json& node, const std::string& type, int d
     if (!node.is_object() || depth > kMaxTemplateNesting) return false;
     if (auto components = node.find("components"); components != node.end() && components->is_array()) {
         for (const nlohmann::json& component : *components) {
-            if (component.is_object() && component.value("type", "") == type) return true;
+            if (!component.is_object()) continue;
+            // A type that is not a text names no component.
+            if (auto named = component.find("type"); named != component.end() && *named == type) return true;
         }
     }
     if (auto nested = node.find("template"); nested != node.end() && nested->is_string()) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,29 @@ TEST_F(ArenaLimitsTest, EachBrokenLimitIsNamed) {
         EXPECT_EQ(broken, c.says);
         platform::DestroyImmediate(root);
     }
+}
+
+// A component entry whose type is not a text names no component; the search goes on past it.
+TEST_F(ArenaLimitsTest, CarTemplateComponentTypeThatIsNotATextIsSkipped) {
+    platform::GameObject* root = platform::Instantiate(platform::TemplateRef("levels/island_ring"));
+    ASSERT_NE(root, nullptr);
+    auto* zones = root->GetComponentInChildren<SafeZonesController>();
+    ASSERT_NE(zones, nullptr);
+    const struct {
+        const char* car;
+        const char* says;
+    } cases[] = {
+        {R"({"components": [{"type": 7}, {"type": "VehicleData"}]})", ""},
+        {R"({"components": [{"type": {"name": "VehicleData"}}]})", "car template 0 'odd_car' has no VehicleData"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.car);
+        zones->CarsPref = {platform::TemplateRef(std::make_shared<platform::Template>("odd_car", json::parse(c.car)))};
+        std::string broken;
+        EXPECT_EQ(CheckSafeZonesLimits(*root, *zones, 3, broken), *c.says == '\0');
+        EXPECT_EQ(broken, c.says);
+    }
+    platform::DestroyImmediate(root);
 }
 
 }  // namespace

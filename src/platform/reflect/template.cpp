@@ -72,7 +72,10 @@ public:
             object = BuildInstance(node, parent, context);
             if (!object) return nullptr;
         } else {
-            object = &_scene.CreateConstructing(node.value("name", std::string("GameObject")), parent);
+            // A name that is not a text is reported with the other properties.
+            auto name = node.find("name");
+            bool named = name != node.end() && name->is_string();
+            object = &_scene.CreateConstructing(named ? name->get<std::string>() : std::string("GameObject"), parent);
         }
         ApplyProperties(node, *object, context);
         ApplyComponents(node, *object, isInstance, context);
@@ -116,7 +119,10 @@ private:
             for (const char* name : kKnown) known = known || key == name;
             if (!known) context.Error("unknown object property '" + key + "' on '" + object.name + "'");
         }
-        if (auto name = node.find("name"); name != node.end() && name->is_string()) object.name = name->get<std::string>();
+        if (auto name = node.find("name"); name != node.end()) {
+            if (name->is_string()) object.name = name->get<std::string>();
+            else context.Error("\"name\" must be a text (the object keeps the name '" + object.name + "')");
+        }
         if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) object.tag = tag->get<std::string>();
         if (auto layer = node.find("layer"); layer != node.end()) ApplyLayer(*layer, object, context);
         Transform& transform = object.transform();

@@ -246,7 +246,7 @@ bool GlRenderer::RenderCamera(const Camera& camera, int width, int height, bool 
     if (complete) {
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
-        const Color background = transparentBackground ? Color(0, 0, 0, 0) : camera.backgroundColor;
+        const Color background = transparentBackground ? Color{0, 0, 0, 0} : camera.backgroundColor;
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ViewState view;

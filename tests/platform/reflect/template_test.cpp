@@ -106,6 +106,7 @@ TEST_F(TemplateTest, ErrorsNameTheTemplateAndTheRestStillLoads) {
         {R"({"name": "A", "components": [{"type": "Driver", "mode": "Flying"}]})", "unknown enumeration name"},
         {R"({"name": "A", "layer": "Moon"})", "unknown layer"},
         {R"({"name": "A", "colour": 3})", "unknown object property 'colour'"},
+        {R"({"name": "A", "children": [{"name": 7}]})", "\"name\" must be a text (the object keeps the name 'GameObject')"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
