@@ -75,7 +75,14 @@ void PrizeMachineController::DecreaseProgressBar() {
     }
     PrizeMachineWindowController* window = Window();
     if (window) window->DecreaseProgressBarValue();
-    if (manager->KeysCount > 0 || manager->AdsKeysCount > 0 || !window) return;
+    if (!window) return;
+    // The last closed chest ends the opening even with keys left, else the window has no way out.
+    const bool lastChest = _openedChests + 1 >= window->GetPrizeCount();
+    if (lastChest) {
+        window->ShowTapToContinue();
+        return;
+    }
+    if (manager->KeysCount > 0 || manager->AdsKeysCount > 0) return;
     if (_rewardedAdsShownCount < manager->ActiveConfig().RewardedAdsCount && RewardedAdsIsAvailable()) {
         window->SwitchMainToAds();
     } else {

@@ -59,4 +59,24 @@ TEST_F(PrizeMachineWindowTest, KeysOpenChestsAndAVideoGivesMore) {
     EXPECT_EQ(State(MACHINE), "Hidden");
 }
 
+TEST_F(PrizeMachineWindowTest, TheLastChestOffersTheWayOutEvenWithKeysLeft) {
+    config().GameCurrency = CurrencyTypeEnum::Keys;
+    platform::PlayerPrefs::SetInt("keys", 3);
+    LoadScene();
+    gui().ShowPrizeMachineOrDone();
+    game().AdsKeysCount = 9;
+    RunSeconds(2);
+    for (int chest = 1; chest <= 9; ++chest) {
+        ASSERT_TRUE(Tappable(Chest(chest))) << chest;
+        Tap(Chest(chest));
+        RunSeconds(0.5f);
+    }
+    EXPECT_GT(game().AdsKeysCount, 0);
+    RunSeconds(1);
+    ASSERT_TRUE(Tappable(CONTENT + "/Main/Prompt/TapToContinueButton"));
+    Tap(CONTENT + "/Main/Prompt/TapToContinueButton");
+    RunSeconds(0.5f);
+    EXPECT_EQ(State(MACHINE), "Hidden");
+}
+
 }  // namespace
