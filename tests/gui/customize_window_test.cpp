@@ -149,10 +149,12 @@ TEST_F(CustomizeWindowTest, TheSelectorBlinksTwoShuffledPassesThenTheWinner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.candidates.size());
         OpenWith(c.owned, 0);
-        // Coins equal to the price buy, and leave none.
+        // Coins equal to the price buy, and leave none on the counter.
         game().CoinsCount = game().GetCurrentSkinCost(false);
+        gui().UpdateCoins(false);
         Tap(BUY);
         EXPECT_EQ(game().CoinsCount, 0);
+        EXPECT_EQ(TextOf("Canvas/Currency/Content/Coins/CoinsCount"), "0");
         const std::vector<SelectorStep> steps = WatchSelector(0.9f);
         const std::size_t n = c.candidates.size();
         ASSERT_EQ(steps.size(), n == 1 ? 1u : 2 * n + 1);
