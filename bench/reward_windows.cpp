@@ -2,12 +2,15 @@
 // rewards, the ads chest, the prize machine and the customise window (the time of one open-and-close,
 // first frame included), and the heap allocations per frame while the daily countdown runs, while the
 // chest, prize machine and customise windows animate and while the customise window's random
-// purchase blinks (target 0), beside the main screen's own frames as the baseline.
+// purchase blinks (target 0), beside the main screen's own frames as the baseline. The scene is
+// measured once its first ads are loaded; VANTOR_TRACE_ALLOCATIONS=N prints where counted frames
+// allocate.
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "ads/mopub_ads_manager.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
@@ -19,6 +22,7 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/resources/resources.h"
+#include "platform/sdk/ad_network.h"
 #include "rewards/ads_chests_window_controller.h"
 #include "rewards/customize_window_controller.h"
 #include "rewards/prize_machine_window_controller.h"
@@ -26,9 +30,24 @@
 
 namespace {
 
-// The main scene on a fresh engine, run to its main screen; null when it did not start.
+// The stand-in ad network answers the scene's first requests after a real-time latency; those
+// answers (the loaded notifications and their log lines) belong to the start, not to a window.
+bool FirstAdsAnswered() {
+    const MopubAdsManager* ads = platform::FindObjectOfType<MopubAdsManager>();
+    if (!ads) return true;
+    const bool banner =
+        !ads->ShowBanner || platform::AdNetwork::IsLoaded(platform::AdKind::Banner, ads->GetBannerAdUnit());
+    return ads->InterstitialReady() && ads->RewardedReady() && banner;
+}
+
+// The main scene on a fresh engine, run to its main screen with its first ads loaded; null when it
+// did not start.
 class RewardScene {
 public:
+    RewardScene() {
+        constexpr int kMostFrames = 5000;
+        for (int frame = 0; frame < kMostFrames && !FirstAdsAnswered(); ++frame) engine.Frame();
+    }
     GameManager* manager() const { return GameManager::Instance(); }
     GuiController* gui() const { return manager() ? manager()->Gui.As<GuiController>() : nullptr; }
 
@@ -95,6 +114,7 @@ void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp se
         scene.engine.RunFrames(2);
         state.ResumeTiming();
         const long long before = bench::allocations.load();
+        const bench::AllocationTrace trace;
         scene.engine.RunFrames(framesPerRun);
         counted += bench::allocations.load() - before;
         frames += framesPerRun;
