@@ -164,6 +164,8 @@ int GameManager::NextDailyRewardEntry() const {
 void GameManager::GetDailyReward(bool multiplied) {
     if (!IsDailyRewardAvailable() || DailyRewards.empty()) return;
     const int entry = NextDailyRewardEntry();
+    // The reward and the claimed day are stored in one commit.
+    platform::PrefsWriteGroup claim;
     const DailyRewardEntity& reward = DailyRewards[static_cast<std::size_t>(entry)];
     // A skin day grants its skin in the first pass through the list, coins afterwards.
     if (reward.isSkin && entry + 1 >= CurrentDay) {

@@ -10,6 +10,7 @@
 #include "gui/window_rules.h"
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
+#include "platform/store/player_prefs.h"
 #include "rewards/skins_configuration_preset.h"
 #include "rewards/skins_controller.h"
 
@@ -191,6 +192,8 @@ void CustomizeWindowController::UnlockRandomSkin() {
         window_rules::Play(NotEnoughCoins.get(), NOT_ENOUGH_SHOW_STATE);
         return;
     }
+    // The coins paid and the skin they bought are stored in one commit: a crash keeps both or neither.
+    platform::PrefsWriteGroup purchase;
     if (!manager->BuySkin(elite)) return;
     BuildSelectorSequence(std::move(candidates));
     StorePurchase(ButtonAt(_sequence.back())->SkinIndex);

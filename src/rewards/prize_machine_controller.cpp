@@ -8,6 +8,7 @@
 #include "platform/object/scene_manager.h"
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
+#include "platform/store/player_prefs.h"
 #include "rewards/prize_component.h"
 #include "rewards/prize_machine_window_controller.h"
 #include "rewards/skins_controller.h"
@@ -47,6 +48,8 @@ void PrizeMachineController::UseKeyForReward(PrizeComponent& activePrizeComponen
     PrizeMachineWindowController* window = Window();
     if (window) window->LockUi(true);
     _activePrizeComponent = &activePrizeComponent;
+    // The key spent and the prize it opened are stored in one commit: a crash keeps both or neither.
+    platform::PrefsWriteGroup chest;
     DecreaseProgressBar();
     GenerateReward();
 }

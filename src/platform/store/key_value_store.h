@@ -34,6 +34,11 @@ public:
     virtual void DeleteAll() = 0;
     // Folds pending journal pages into the main file; call at quiet moments (level change, pause).
     virtual void Checkpoint() = 0;
+    // Writes between BeginGroup and the matching EndGroup reach the backing together, in one
+    // commit at the outermost EndGroup, so a crash keeps all of them or none (coins paid and the
+    // skin they bought). Reads see each write at once. Groups nest.
+    virtual void BeginGroup() {}
+    virtual void EndGroup() {}
 };
 
 // Keeps everything in memory: unit tests, and the read cache of the durable store.

@@ -69,4 +69,12 @@ void PlayerPrefs::Checkpoint() {
     Store().Checkpoint();
 }
 
+PrefsWriteGroup::PrefsWriteGroup() : _store(&Store()) {
+    _store->BeginGroup();
+}
+
+PrefsWriteGroup::~PrefsWriteGroup() {
+    _store->EndGroup();
+}
+
 }  // namespace platform

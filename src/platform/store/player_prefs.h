@@ -29,4 +29,17 @@ public:
     static void Checkpoint();
 };
 
+// The bound store's writes while it lives go to the disk together, in one commit when it ends
+// (KeyValueStore::BeginGroup): a purchase's payment and its prize, all or nothing.
+class PrefsWriteGroup {
+public:
+    PrefsWriteGroup();
+    ~PrefsWriteGroup();
+    PrefsWriteGroup(const PrefsWriteGroup&) = delete;
+    PrefsWriteGroup& operator=(const PrefsWriteGroup&) = delete;
+
+private:
+    KeyValueStore* _store;
+};
+
 }  // namespace platform

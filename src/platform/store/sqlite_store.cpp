@@ -530,6 +530,10 @@ void SqliteStore::Save(std::string_view action, std::string_view key) {
         ReportFailure(action, key, SqliteConnection::kReadOnly);
         return;
     }
+    if (_groupDepth > 0) {
+        if (_unsaved.find(key) == _unsaved.end()) _unsaved.emplace(key);
+        return;
+    }
     if (UnsavedChanges() == 0) {
         std::string error = _connection->Write(key, _cache.Find(key));
         if (error.empty()) return;
@@ -580,7 +584,12 @@ void SqliteStore::DeleteAll() {
     }
     _unsaved.clear();
     _clearUnsaved = true;
-    SaveUnsaved("delete", "every key");
+    if (_groupDepth == 0) SaveUnsaved("delete", "every key");
+}
+
+void SqliteStore::EndGroup() {
+    if (_groupDepth == 0 || --_groupDepth > 0 || UnsavedChanges() == 0) return;
+    SaveUnsaved("save", "a group of changes");
 }
 
 std::optional<std::filesystem::path> SqliteStore::BackUp() {
@@ -603,7 +612,7 @@ std::optional<std::filesystem::path> SqliteStore::BackUp() {
 // Passive: it never waits for readers, and leaves the WAL file allocated so that later commits
 // overwrite it in place instead of growing it again (a truncated WAL makes the next commits slower).
 void SqliteStore::Checkpoint() {
-    if (UnsavedChanges() > 0 && !SaveUnsaved("save", "the values kept in memory")) return;
+    if (_groupDepth == 0 && UnsavedChanges() > 0 && !SaveUnsaved("save", "the values kept in memory")) return;
     int code =
         sqlite3_wal_checkpoint_v2(_connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (code != SQLITE_OK) {

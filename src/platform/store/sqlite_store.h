@@ -4,7 +4,8 @@
 // A store opened for reading takes no lock, creates, repairs and moves nothing, and fails when
 // there is no database or it cannot be read; its writes fail and are counted.
 // Every set or delete is its own committed transaction (WAL journal, synchronous=FULL), so a
-// killed process or a power cut keeps every value whose set returned. Reads come from a cache
+// killed process or a power cut keeps every value whose set returned; the writes of a group
+// (BeginGroup/EndGroup) share one transaction at its end instead. Reads come from a cache
 // loaded at open and cost no I/O. A database that is unreadable, fails its integrity check or
 // is not ours is renamed aside with a timestamp (never deleted), logged, and a new one starts.
 // A write that fails (I/O error, full disk, lost lock) leaves the file as it was: the cache keeps
@@ -62,6 +63,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Checkpoint() override;
+    void BeginGroup() override { ++_groupDepth; }
+    void EndGroup() override;
 
     // Writes a consistent copy of the whole database (journal included) to a new file beside it,
     // "prefs.db.backup-<local time>[-n]", and returns its path; nothing, with an error logged, on failure.
@@ -94,6 +97,8 @@ private:
     bool _clearUnsaved = false;
     // The last write failed: later failures are not logged until one succeeds.
     bool _failing = false;
+    // Open groups: their writes wait in _unsaved until the outermost one ends.
+    int _groupDepth = 0;
 };
 
 }  // namespace platform

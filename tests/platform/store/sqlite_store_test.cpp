@@ -265,8 +265,9 @@ TEST(SqliteStoreTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedWithTheNextCh
             store->SetInt("coins", 99);
             store->SetString("skins", "0,1");
             store->DeleteKey("gone");
-            EXPECT_EQ(RawDatabase(dir.Path() / "prefs.db").Rows("SELECT key, int_value FROM prefs ORDER BY key"),
-                      (std::vector<std::string>{"coins|10", "gone|1", "skins|NULL"}))
+            EXPECT_EQ(
+                RawDatabase(dir.Path() / "prefs.db").Rows("SELECT key, int_value FROM prefs ORDER BY key"),
+                (std::vector<std::string>{"coins|10", "gone|1", "skins|NULL"}))
                 << "the file keeps the old values while the writes fail";
         }
         EXPECT_EQ(store->FailedWrites(), 3u);
@@ -326,6 +327,37 @@ TEST(SqliteStoreTest, WaitingValuesAreSavedAtACheckpointOrTheCloseAndLossIsLogge
         EXPECT_EQ(log.Count(LogLevel::Error, "are lost"), c.roomAtClose ? 0u : 1u);
         EXPECT_EQ(SqliteStore::Open(dir.Path())->GetInt("coins"), c.storedCoins);
     }
+}
+
+// A group's writes reach the file together when the outermost group ends; until then the file
+// (what a crash would leave) holds none of them, while reads already see them.
+TEST(SqliteStoreTest, AGroupOfWritesReachesTheFileInOneCommitAtItsEnd) {
+    TempDir dir;
+    auto store = SqliteStore::Open(dir.Path());
+    store->SetInt("coins", 500);
+    store->SetString("skins", "10");
+    auto file = [&] {
+        return RawDatabase(dir.Path() / "prefs.db")
+            .Rows("SELECT key, int_value, text_value FROM prefs ORDER BY key");
+    };
+    const auto before = file();
+    store->BeginGroup();
+    store->SetInt("coins", 100);
+    store->BeginGroup();
+    store->SetString("skins", "10,12");
+    store->DeleteKey("coins");
+    store->SetInt("coins", 100);
+    store->EndGroup();
+    EXPECT_EQ(store->GetString("skins"), "10,12");
+    EXPECT_EQ(file(), before) << "nothing reaches the file before the outermost group ends";
+    store->Checkpoint();
+    EXPECT_EQ(file(), before) << "a checkpoint inside a group writes none of it";
+    store->EndGroup();
+    EXPECT_EQ(file(), (std::vector<std::string>{"coins|100|NULL", "skins|NULL|10,12"}));
+    EXPECT_EQ(store->UnsavedChanges(), 0u);
+    store->EndGroup();
+    store->SetInt("keys", 1);
+    EXPECT_EQ(file().size(), 3u) << "an unmatched end leaves later writes immediate";
 }
 
 // Names and bytes of every file in a folder tree, to show that an open touched nothing.
