@@ -12,6 +12,23 @@ namespace platform {
 
 using ListenerToken = std::uint64_t;
 
+namespace detail {
+// Listeners held by every event in this process, for leak checks.
+inline std::size_t g_liveListeners = 0;
+// Counts the listener entry it is part of, however the entry is copied, moved or dropped.
+struct ListenerCount {
+    ListenerCount() { ++g_liveListeners; }
+    ListenerCount(const ListenerCount&) { ++g_liveListeners; }
+    ListenerCount& operator=(const ListenerCount&) { return *this; }
+    ~ListenerCount() { --g_liveListeners; }
+};
+}  // namespace detail
+
+// Listeners held by all events of this process (removed ones are dropped when no call runs).
+inline std::size_t LiveListenerCount() {
+    return detail::g_liveListeners;
+}
+
 template <class... Args>
 class Event {
 public:
@@ -64,6 +81,7 @@ private:
         Listener listener;
         bool persistent;
         bool removed;
+        [[no_unique_address]] detail::ListenerCount counted{};
     };
     void Compact() {
         if (_invoking > 0) return;

@@ -23,6 +23,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     bool IsAlive() const { return _liveness->alive; }
+    // Objects (game objects and components) constructed and not yet destroyed, in this process.
+    static std::size_t LiveCount();
     int GetInstanceID() const { return _instanceId; }
     const std::shared_ptr<detail::Liveness>& Liveness() const { return _liveness; }
 

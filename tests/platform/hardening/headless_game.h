@@ -33,6 +33,8 @@ public:
     }
     // Every level line so far.
     std::string Lines() const { return _lines.str(); }
+    // Forgets the level lines so far, so that a long run keeps no history.
+    void ClearLines() { _lines.str({}); }
     platform::Engine& engine() { return _engine; }
 
 private:
