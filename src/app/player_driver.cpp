@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/object/game_object.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/joystick.h"
 #include "round/safe_zones_controller.h"
 #include "vehicles/car_user_controller.h"
@@ -12,6 +13,12 @@ using platform::Vector3;
 
 namespace {
 
+// Below this speed (m/s) a car inside the zone may rest.
+constexpr float kRestSpeed = 1.0f;
+// Above this speed (m/s) a creeping car lifts and presses again.
+constexpr float kCreepSpeed = 6.0f;
+// Seconds a press takes to reach the car.
+constexpr float kPressTakes = 0.1f;
 // Below this the stick counts as centred.
 constexpr float kCentred = 0.01f;
 
@@ -34,6 +41,7 @@ void PlayerDriver::Begin() {
     _stuckFor = 0;
     _wantedSteer = 0;
     _unansweredFor = 0;
+    _pressedFor = 0;
 }
 
 void PlayerDriver::Plan(Vector3 from, Vector3 zone) {
@@ -59,11 +67,10 @@ FingerInput PlayerDriver::Decide(const CarUserController& car, const SafeZonesCo
     const float toCentre = FlatDistance(position, zone);
     const float radius = std::max(zones.Radius, 1.0f);
     finger.held = true;
-    if (toCentre < OrbitShare * radius) {
-        // Inside: full stick towards the centre. Hard steering turns tighter than the zone is wide,
-        // so the car circles the centre instead of sliding through the zone.
-        finger.steer = Bearing(transform, zone) >= 0 ? 1.0f : -1.0f;
+    if (toCentre < std::max(OrbitShare * radius, CreepReach)) {
+        finger = Creep(car, zone, toCentre, radius, deltaTime);
     } else {
+        _pressedFor = 0;
         _sincePlan += deltaTime;
         if (FlatDistance(zone, _plannedZone) > 0.5f || _sincePlan >= ReplanInterval) Plan(position, zone);
         finger.steer = std::clamp(Bearing(transform, NextCorner(position)) / FullSteerBearing, -1.0f, 1.0f);
@@ -73,6 +80,29 @@ FingerInput PlayerDriver::Decide(const CarUserController& car, const SafeZonesCo
     if (Stuck(position, outside, deltaTime) && resetButtonShown) return {false, 0, true};
     if (Unanswered(car, finger, deltaTime)) return {};
     return finger;
+}
+
+FingerInput PlayerDriver::Creep(const CarUserController& car, Vector3 zone, float toCentre, float radius,
+                                float deltaTime) {
+    const platform::RigidBody* body = car.body();
+    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    const bool atRest = toCentre < RestShare * radius;
+    if (atRest && speed < kRestSpeed) {
+        _pressedFor = 0;
+        return {};
+    }
+    // A fresh press drives at the bottom of the acceleration curve: lift once a press has lasted,
+    // or at once when the car came in fast or is where it should stop (the next press then all but
+    // stops it).
+    _pressedFor += deltaTime;
+    if (_pressedFor > CreepPress || ((speed > kCreepSpeed || atRest) && _pressedFor > kPressTakes)) {
+        _pressedFor = 0;
+        return {};
+    }
+    // Kept within the normal steering range: hard steering would drive at its fixed speed.
+    const float limit = car.AngleForBrake * 0.95f;
+    const float steer = std::clamp(Bearing(car.transform(), zone) / FullSteerBearing, -limit, limit);
+    return {true, steer, false};
 }
 
 bool PlayerDriver::Stuck(Vector3 position, bool outside, float deltaTime) {

@@ -1,9 +1,9 @@
 // PlayerDriver: the autoplay's finger on the player's car. Each frame it looks at what a player sees
 // (the car, the active zone and the game screen's reset button) and decides what the finger does:
 // hold, and how far to drag sideways, that is the joystick's horizontal axis. It heads for the
-// active zone along a nav path and, once inside, holds the stick over to circle the zone's centre
-// (the car cannot brake, so circling is how it stays in); a car that makes no headway outside the
-// zone is freed with the reset button, and a press that the stick did not take (something lay over
+// active zone along a nav path and, near its centre, creeps in with short presses (a fresh press
+// starts the acceleration curve from nothing, so it all but stops the car) and rests there; a car
+// that makes no headway outside the zone is freed with the reset button, and a press that the stick did not take (something lay over
 // it) is lifted and made again, as a player would.
 //
 // It only decides: AutoplayDriver turns the decision into pointer events. It never moves the car,
@@ -26,8 +26,13 @@ struct FingerInput {
 
 class PlayerDriver {
 public:
-    // Inside this share of the zone radius the car circles the centre.
+    // Inside this share of the zone radius, or within CreepReach metres of the centre, the car creeps
+    // to the centre; inside RestShare of the radius it stops and the finger rests.
     float OrbitShare = 0.8f;
+    float CreepReach = 8.0f;
+    float RestShare = 0.5f;
+    // Seconds of one creeping press.
+    float CreepPress = 0.8f;
     // A path corner within this distance counts as reached.
     float CornerReach = 4.0f;
     // Bearing (degrees) that gives full stick.
@@ -48,6 +53,8 @@ public:
 private:
     void Plan(platform::Vector3 from, platform::Vector3 zone);
     platform::Vector3 NextCorner(platform::Vector3 position);
+    FingerInput Creep(const CarUserController& car, platform::Vector3 zone, float toCentre, float radius,
+                      float deltaTime);
     bool Stuck(platform::Vector3 position, bool outside, float deltaTime);
     bool Unanswered(const CarUserController& car, const FingerInput& finger, float deltaTime);
 
@@ -58,5 +65,6 @@ private:
     float _stuckFor = 0;
     platform::Vector3 _stuckAnchor{0};
     float _wantedSteer = 0;
+    float _pressedFor = 0;
     float _unansweredFor = 0;
 };
