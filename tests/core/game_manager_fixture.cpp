@@ -6,6 +6,7 @@
 
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
+#include "support/test_cohort.h"
 
 VANTOR_REGISTER_COMPONENT(TestLevelRoot) {
     type.Field("NeededProgression", &TestLevelRoot::NeededProgression);
@@ -33,13 +34,7 @@ void RecordingSkins::ChangeSkin(int skinIndex, bool) {
 }
 
 GameManagerTest::GameManagerTest() {
-    cohort = std::make_shared<CohortData>();
-    cohort->CohortName = "control";
-    cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
-    cohort->SpecificPreset =
-        platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
-    cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    cohort = ActivateNewCohort("control");
     UseLevels(5);
 }
 

@@ -4,13 +4,13 @@
 #include "core/game_end_helper.h"
 #include "core/levels_preset.h"
 #include "core/player_controller.h"
-#include "core/specific_configuration_profile.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/time/time.h"
 #include "rewards/skins_configuration_preset.h"
 #include "rewards/skins_controller.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/test_cohort.h"
 
 using platform::GameObject;
 using platform::Transform;
@@ -42,15 +42,10 @@ void WaypointDriver::FixedUpdate() {
 }
 
 LevelSceneTest::LevelSceneTest() {
-    cohort = std::make_shared<CohortData>();
-    cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
-    cohort->SpecificPreset =
-        platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
-    auto levels = std::make_shared<LevelsPreset>();
-    levels->UseResourcesLoading = true;
-    for (int n = 1; n <= 5; ++n) levels->Levels.push_back("levels/fixtures/level_" + std::to_string(n));
-    cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(levels);
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    cohort = ActivateNewCohort();
+    LevelsPreset& levels = *cohort->LevelsPreset;
+    levels.UseResourcesLoading = true;
+    for (int n = 1; n <= 5; ++n) levels.Levels.push_back("levels/fixtures/level_" + std::to_string(n));
 
     _manager = &scene().CreateGameObject("GameManager").AddComponent<GameManager>();
     playerRoot = &scene().CreateGameObject("PlayerRoot").transform();

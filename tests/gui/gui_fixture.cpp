@@ -7,7 +7,6 @@
 #include "ads/mopub_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
-#include "core/specific_configuration_profile.h"
 #include "gui/gui_controller.h"
 #include "gui/score_controller.h"
 #include "platform/anim/animator.h"
@@ -22,17 +21,12 @@
 #include "platform/ui/ui_event_system.h"
 #include "services/ombrix_ab_test_manager.h"
 #include "services/ombrix_localization.h"
+#include "support/test_cohort.h"
 
 using platform::GameObject;
 
 GuiTest::GuiTest() {
-    cohort = std::make_shared<CohortData>();
-    cohort->CohortName = "control";
-    cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
-    cohort->SpecificPreset =
-        platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
-    cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    cohort = ActivateNewCohort("control");
     platform::Device::OverrideSystemLanguage(platform::SystemLanguage::English);
     UseLevels(5);
 }

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/levels_preset.h"
-#include "core/specific_configuration_profile.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/reflect/template.h"
 #include "platform/time/time.h"
 #include "rewards/skins_configuration_preset.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/test_cohort.h"
 
 using platform::GameObject;
 using platform::Transform;
@@ -38,16 +38,10 @@ std::vector<std::string> ChildNames(const Transform& root) {
 }  // namespace
 
 SkinsTest::SkinsTest() {
-    cohort = std::make_shared<CohortData>();
-    cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
-    cohort->SpecificPreset =
-        platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
-    auto levels = std::make_shared<LevelsPreset>();
+    cohort = ActivateNewCohort();
     nlohmann::json level = {{"name", "PlainLevel"}, {"components", {{{"type", "LevelController"}}}}};
-    levels->NonResourcesLevels.emplace_back(
+    cohort->LevelsPreset->NonResourcesLevels.emplace_back(
         std::make_shared<const platform::Template>("tests/plain_level", level));
-    cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(levels);
-    OmbrixAbTestManager::ActiveCohort() = cohort;
 
     _manager = &scene().CreateGameObject("GameManager").AddComponent<GameManager>();
     GameObject& skinsObject = scene().CreateGameObject("Skins");

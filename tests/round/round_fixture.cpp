@@ -2,7 +2,6 @@
 
 #include "core/common_game_config.h"
 #include "core/levels_preset.h"
-#include "core/specific_configuration_profile.h"
 #include "feedback/particle_controller.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
@@ -18,6 +17,7 @@
 #include "round/safe_zones_controller.h"
 #include "round/vantors_game_manager.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/test_cohort.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
 
@@ -56,12 +56,7 @@ json Zone(const std::string& name, Vector3 position) {
 }  // namespace
 
 RoundTest::RoundTest() {
-    cohort = std::make_shared<CohortData>();
-    cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
-    cohort->SpecificPreset =
-        platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
-    cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    cohort = ActivateNewCohort();
 
     GameObject& cameraObject = scene().CreateGameObject("MainCamera");
     cameraObject.tag = "MainCamera";
