@@ -39,6 +39,12 @@ protected:
     void WaitForVideo() {
         ASSERT_TRUE(engine.RunUntil([] { return OmbrixAdsManager::RewardedAdsIsAvailable(); }, 200));
     }
+    // The scene once a rewarded video is ready.
+    void LoadSceneWithVideos() {
+        UseReadyVideos();
+        LoadScene();
+        WaitForVideo();
+    }
     // A shown video closes after a second; its reward follows.
     void WatchVideo() { RunSeconds(1.5f); }
     std::size_t LevelLoads() const { return log.Count(platform::LogLevel::Info, "Level index: "); }
@@ -48,9 +54,7 @@ protected:
         config().WinAdsMechanic = WinAdsMechanicType::BothMechanics;
         config().MinPercentForAccumulation = points;
         config().MaxPercentForAccumulation = points;
-        UseReadyVideos();
-        LoadScene();
-        WaitForVideo();
+        LoadSceneWithVideos();
         game().CurrentAccumulationProgress = progress;
         StartLevel();
         CollectCoins(4);
@@ -121,9 +125,7 @@ class MultiplyTest : public ResultsTest, public ::testing::WithParamInterface<Mu
 
 TEST_P(MultiplyTest, TheVideoTriplesTheLevelsCoinsDecliningBanksThemPlain) {
     config().WinAdsMechanic = WinAdsMechanicType::CoinsMultiply;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     StartLevel();
     CollectCoins(12);
     WinLevel();
@@ -165,9 +167,7 @@ TEST_F(ResultsTest, WithoutAnAdsProviderOnlyThePlainContinuesShow) {
 
 TEST_F(ResultsTest, SkipVideoAdvancesOneLevelAndReturnsToTheMainScreen) {
     config().LoseAdsMechanic = LoseAdsMechanicType::Skip;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     StartLevel();
     CollectCoins(6);
     LoseLevel();
@@ -190,9 +190,7 @@ TEST_F(ResultsTest, SkipVideoAdvancesOneLevelAndReturnsToTheMainScreen) {
 
 TEST_F(ResultsTest, ReviveVideoPutsThePlayerBackIntoTheLevelWithoutAWin) {
     config().LoseAdsMechanic = LoseAdsMechanicType::Revive;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     StartLevel();
     LoseLevel();
     std::vector<GameState> states;
@@ -221,9 +219,7 @@ TEST_F(ResultsTest, ReviveVideoPutsThePlayerBackIntoTheLevelWithoutAWin) {
 
 TEST_F(ResultsTest, TheCountdownRunningOutLeavesOnlyThePlainContinue) {
     config().LoseAdsMechanic = LoseAdsMechanicType::Skip;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     StartLevel();
     LoseLevel();
     ASSERT_EQ(State(SKIP_GROUP), "ShowWindow");
@@ -239,9 +235,7 @@ TEST_F(ResultsTest, TheCountdownRunningOutLeavesOnlyThePlainContinue) {
 
 TEST_F(ResultsTest, AVideoClosingAfterItsWindowWasLeftGrantsNothing) {
     config().LoseAdsMechanic = LoseAdsMechanicType::Skip;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     StartLevel();
     LoseLevel();
     Tap(SKIP);
@@ -355,9 +349,7 @@ TEST_F(ResultsTest, AccumulationBelowTheGoalUnlocksTheContinueOnceTheBarRuns) {
     config().WinAdsMechanic = WinAdsMechanicType::Accumulation;
     config().MinPercentForAccumulation = 10;
     config().MaxPercentForAccumulation = 10;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     game().CurrentAccumulationProgress = 50;
     StartLevel();
     WinLevel();
@@ -380,9 +372,7 @@ TEST_F(ResultsTest, AccumulationBelowTheGoalUnlocksTheContinueOnceTheBarRuns) {
 
 TEST_F(ResultsTest, AccumulationWithEveryAccumulationSkinOwnedShowsThePlainContinue) {
     config().WinAdsMechanic = WinAdsMechanicType::Accumulation;
-    UseReadyVideos();
-    LoadScene();
-    WaitForVideo();
+    LoadSceneWithVideos();
     for (const Skin& skin : SkinsController::Instance()->GetSkins(SkinUniqueness::Accumulation))
         game().UnlockedSkins.push_back(skin.Index);
     game().CurrentAccumulationProgress = 30;
