@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/store/sqlite_store.h"
@@ -35,15 +37,22 @@ double Percentile(std::vector<double>& samples, double fraction) {
     return *at;
 }
 
-void BM_DurableSetInt(benchmark::State& state) {
-    BenchDir dir;
+// A profile-sized store under `dir`: the keys the game keeps plus some. Null, with the benchmark
+// skipped, when it cannot be opened.
+std::unique_ptr<platform::SqliteStore> OpenProfileSizedStore(benchmark::State& state, const BenchDir& dir) {
     auto store = platform::SqliteStore::Open(dir.Path());
     if (!store) {
         state.SkipWithError("cannot open the store");
-        return;
+        return nullptr;
     }
-    // A profile-sized store: the keys the game keeps plus some.
     for (int i = 0; i < 40; ++i) store->SetInt("key" + std::to_string(i), i);
+    return store;
+}
+
+void BM_DurableSetInt(benchmark::State& state) {
+    BenchDir dir;
+    auto store = OpenProfileSizedStore(state, dir);
+    if (!store) return;
     std::vector<double> micros;
     micros.reserve(1 << 16);
     int value = 0;
@@ -62,12 +71,8 @@ BENCHMARK(BM_DurableSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_CachedGetInt(benchmark::State& state) {
     BenchDir dir;
-    auto store = platform::SqliteStore::Open(dir.Path());
-    if (!store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
-    for (int i = 0; i < 40; ++i) store->SetInt("key" + std::to_string(i), i);
+    auto store = OpenProfileSizedStore(state, dir);
+    if (!store) return;
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("key17"));
 }
 BENCHMARK(BM_CachedGetInt);
