@@ -20,29 +20,19 @@ void Collider::OnDisable() {
 }
 
 ShapeDescription BoxCollider::Describe() const {
-    ShapeDescription description;
-    description.kind = ShapeDescription::Kind::Box;
-    description.center = center;
-    description.size = size;
-    return description;
+    return {.kind = ShapeDescription::Kind::Box, .center = center, .size = size};
 }
 
 ShapeDescription SphereCollider::Describe() const {
-    ShapeDescription description;
-    description.kind = ShapeDescription::Kind::Sphere;
-    description.center = center;
-    description.radius = radius;
-    return description;
+    return {.kind = ShapeDescription::Kind::Sphere, .center = center, .radius = radius};
 }
 
 ShapeDescription CapsuleCollider::Describe() const {
-    ShapeDescription description;
-    description.kind = ShapeDescription::Kind::Capsule;
-    description.center = center;
-    description.radius = radius;
-    description.height = height;
-    description.direction = direction;
-    return description;
+    return {.kind = ShapeDescription::Kind::Capsule,
+            .center = center,
+            .radius = radius,
+            .height = height,
+            .direction = direction};
 }
 
 }  // namespace platform
