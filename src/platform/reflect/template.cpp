@@ -198,6 +198,18 @@ Scene& SceneFor(Transform* parent) {
     return parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
 }
 
+// The tree of `source` built under `parent`, not yet activated; null without a template.
+GameObject* BuildInactive(const Template* source, Transform* parent, int& readErrors) {
+    if (!source) {
+        Debug::LogError("Instantiate was given no template");
+        return nullptr;
+    }
+    ReadContext context(source->path());
+    GameObject* root = TreeBuilder(SceneFor(parent)).BuildTree(source->json(), parent, context);
+    readErrors = context.errorCount();
+    return root;
+}
+
 }  // namespace
 
 std::shared_ptr<const Template> Template::Load(std::string_view path) {
@@ -221,30 +233,18 @@ GameObject* Instantiate(const Template* source, Transform* parent) {
 
 GameObject* Instantiate(const Template* source, Transform* parent, int& readErrors) {
     readErrors = 0;
-    if (!source) {
-        Debug::LogError("Instantiate was given no template");
-        return nullptr;
-    }
-    Scene& scene = SceneFor(parent);
-    ReadContext context(source->path());
-    GameObject* root = TreeBuilder(scene).BuildTree(source->json(), parent, context);
-    readErrors = context.errorCount();
-    if (root) scene.ActivateConstructed(*root);
+    GameObject* root = BuildInactive(source, parent, readErrors);
+    if (root) root->scene().ActivateConstructed(*root);
     return root;
 }
 
 GameObject* Instantiate(const Template* source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    if (!source) {
-        Debug::LogError("Instantiate was given no template");
-        return nullptr;
-    }
-    Scene& scene = SceneFor(parent);
-    ReadContext context(source->path());
-    GameObject* root = TreeBuilder(scene).BuildTree(source->json(), parent, context);
+    int readErrors = 0;
+    GameObject* root = BuildInactive(source, parent, readErrors);
     if (!root) return nullptr;
     root->transform().SetPositionAndRotation(position, rotation);
-    scene.ActivateConstructed(*root);
+    root->scene().ActivateConstructed(*root);
     return root;
 }
 
