@@ -13,6 +13,7 @@ namespace platform {
 void Transform::MarkDirty() {
     ++_changeCount;
     _worldDirty = true;
+    _inverseDirty = true;
     for (Transform* child : _children) child->MarkDirty();
 }
 
@@ -50,7 +51,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return _localToWorld;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    if (_inverseDirty) {
+        _worldToLocal = glm::inverse(localToWorldMatrix());
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
+}
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
@@ -65,16 +72,26 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+    SetLocalPosition(LocalPositionOf(position));
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * rotation : rotation);
+    SetLocalRotation(LocalRotationOf(rotation));
 }
 
+// Both at once: the subtree is marked dirty once.
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    _localPosition = LocalPositionOf(position);
+    _localRotation = glm::normalize(LocalRotationOf(rotation));
+    MarkDirty();
+}
+
+Vector3 Transform::LocalPositionOf(const Vector3& position) const {
+    return _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::LocalRotationOf(const Quaternion& rotation) const {
+    return _parent ? glm::inverse(_parent->rotation()) * rotation : rotation;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {

@@ -1,6 +1,7 @@
 // Transform: local position, rotation and scale with a parent and ordered children. World
-// values are cached and recomputed lazily; any change marks the subtree dirty and bumps each
-// transform's change counter, which physics reads to sync bodies moved by game code.
+// values (and the inverse matrix) are cached and recomputed lazily; any change marks the subtree
+// dirty and bumps each transform's change counter, which physics reads to sync bodies moved by
+// game code.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     Vector3 up() const { return rotation() * math::Up(); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const;
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& point) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
     Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
@@ -71,6 +72,9 @@ private:
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    // The local values that give these world ones under the current parent.
+    Vector3 LocalPositionOf(const Vector3& position) const;
+    Quaternion LocalRotationOf(const Quaternion& rotation) const;
     void DetachFromParent();
 
     Vector3 _localPosition{0, 0, 0};
@@ -80,7 +84,9 @@ private:
     std::vector<Transform*> _children;
     std::uint32_t _changeCount = 0;
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
     mutable Matrix4x4 _localToWorld{1.0f};
+    mutable Matrix4x4 _worldToLocal{1.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
 };
 

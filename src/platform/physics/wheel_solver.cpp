@@ -153,20 +153,28 @@ struct Probe {
     Vector3 up{0.0f};
 };
 
-Probe CastProbe(const WorldState& state, const BodyRecord& body, ColliderRecord& record,
-                const WheelSettings& settings) {
-    WheelCollider& wheel = *record.wheel;
+// A wheel's ray: from its suspension top along its down axis, as far as travel and radius reach.
+RayQuery ProbeQuery(const WorldState& state, const BodyRecord& body, const ColliderRecord& record,
+                    const WheelSettings& settings) {
+    const WheelCollider& wheel = *record.wheel;
     const Transform& transform = wheel.transform();
-    Probe probe;
-    probe.top = transform.TransformPoint(wheel.center);
-    probe.up = transform.up();
     RayQuery query;
-    query.origin = probe.top;
-    query.direction = -probe.up;
+    query.origin = transform.TransformPoint(wheel.center);
+    query.direction = -transform.up();
     query.maxDistance = settings.travel + settings.radius;
     query.layerMask = state.matrix.Row(record.layer);
     query.ignoreBody = &body;
-    probe.grounded = CastRay(state, query, probe.hit);
+    return query;
+}
+
+Probe CastProbe(const WorldState& state, const BodyRecord& body, ColliderRecord& record,
+                const WheelSettings& settings) {
+    WheelCollider& wheel = *record.wheel;
+    const RayQuery query = ProbeQuery(state, body, record, settings);
+    Probe probe;
+    probe.top = query.origin;
+    probe.up = -query.direction;
+    probe.grounded = CastRayAmong(query, state.wheelCandidates, probe.hit);
     Access::RayStart(wheel) = probe.top;
     Access::RayEnd(wheel) = probe.grounded ? probe.hit.point : probe.top - probe.up * query.maxDistance;
     Access::Extension(wheel) = probe.grounded
@@ -174,6 +182,22 @@ Probe CastProbe(const WorldState& state, const BodyRecord& body, ColliderRecord&
                                    : settings.travel;
     Access::Grounded(wheel) = probe.grounded;
     return probe;
+}
+
+// The broadphase leaves every wheel ray of the body may meet, gathered once for all of them.
+void GatherWheelCandidates(WorldState& state, const BodyRecord& record) {
+    // Wider than rounding in the ray-box tests can reach, so no leaf a ray meets is left out.
+    constexpr float kPad = 0.01f;
+    Vector3 min(INFINITY);
+    Vector3 max(-INFINITY);
+    for (const ColliderRecord* entry : record.wheels) {
+        if (entry->removed) continue;
+        const RayQuery query = ProbeQuery(state, record, *entry, SettingsOf(*entry->wheel));
+        const Vector3 end = query.origin + query.direction * query.maxDistance;
+        min = glm::min(min, glm::min(query.origin, end));
+        max = glm::max(max, glm::max(query.origin, end));
+    }
+    GatherRayCandidates(state, min - kPad, max + kPad, state.wheelCandidates);
 }
 
 // The rolling direction on the ground plane for a wheel steered about its up axis.
@@ -360,6 +384,7 @@ void StepBody(WorldState& state, BodyRecord& record, float deltaTime) {
     const Vector3 gravity = FromBullet(body.getGravity());
     std::vector<WheelContact>& contacts = state.wheelContacts;
     contacts.clear();
+    GatherWheelCandidates(state, record);
     for (ColliderRecord* entry : record.wheels) {
         WheelContact contact;
         if (!entry->removed && MeasureWheel(state, record, *entry, gravity, deltaTime, contact)) {

@@ -1,8 +1,12 @@
 // Ray queries: Bullet's broadphase finds the candidate objects; boxes, spheres and capsules are
 // intersected analytically (the wheels cast hundreds of rays a step), other shapes through Bullet.
+// A car's wheel rays share one walk of the broadphase trees: the leaves near the car, kept in the
+// order the broadphase's ray test visits them and filtered with its own ray-box test, so each ray
+// meets the same objects in the same order and finds the same hit.
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/world_records.h"
@@ -179,6 +183,15 @@ public:
     }
 
     bool found() const { return _found; }
+    const btVector3& origin() const { return _origin; }
+    btVector3 end() const { return _origin + _direction * m_lambda_max; }
+
+    // The broadphase's own test of the ray against a leaf's volume.
+    bool Meets(const btDbvtNode& leaf) const {
+        const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+        btScalar enter = 1.0f;
+        return btRayAabb2(_origin, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max);
+    }
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (!(proxy->m_collisionFilterGroup & _query.layerMask)) return true;
@@ -223,16 +236,58 @@ private:
     bool _found = false;
 };
 
+// The closest hit of the query among the objects `walk` hands to the callback.
+template <class Walk>
+bool Cast(const RayQuery& query, RayResult& result, Walk&& walk) {
+    const float maxDistance = std::min(query.maxDistance, kLongestRay);
+    if (!(maxDistance >= 0.0f)) return false;
+    RayCallback callback(query, ToBullet<btVector3>(query.origin), ToBullet<btVector3>(query.direction),
+                         maxDistance, result);
+    walk(callback);
+    return callback.found();
+}
+
+// Depth first, second child first, as the broadphase's ray test walks a tree.
+void GatherLeaves(const btDbvt& tree, const btDbvtVolume& box, RayCandidates& candidates) {
+    if (!tree.m_root) return;
+    candidates.stack.clear();
+    candidates.stack.push_back(tree.m_root);
+    while (!candidates.stack.empty()) {
+        const btDbvtNode* node = candidates.stack.back();
+        candidates.stack.pop_back();
+        if (!Intersect(node->volume, box)) continue;
+        if (node->isleaf()) {
+            candidates.leaves.push_back(node);
+        } else {
+            candidates.stack.push_back(node->childs[0]);
+            candidates.stack.push_back(node->childs[1]);
+        }
+    }
+}
+
 }  // namespace
 
 bool CastRay(const WorldState& state, const RayQuery& query, RayResult& result) {
-    const float maxDistance = std::min(query.maxDistance, kLongestRay);
-    if (!(maxDistance >= 0.0f)) return false;
-    const btVector3 origin = ToBullet<btVector3>(query.origin);
-    const btVector3 direction = ToBullet<btVector3>(query.direction);
-    RayCallback callback(query, origin, direction, maxDistance, result);
-    state.broadphase->rayTest(origin, origin + direction * maxDistance, callback);
-    return callback.found();
+    return Cast(query, result, [&](RayCallback& callback) {
+        state.broadphase->rayTest(callback.origin(), callback.end(), callback);
+    });
+}
+
+void GatherRayCandidates(const WorldState& state, const Vector3& min, const Vector3& max,
+                         RayCandidates& candidates) {
+    candidates.leaves.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet<btVector3>(min), ToBullet<btVector3>(max));
+    // The moving set first, then the fixed one, as the ray test takes them.
+    GatherLeaves(state.broadphase->m_sets[0], box, candidates);
+    GatherLeaves(state.broadphase->m_sets[1], box, candidates);
+}
+
+bool CastRayAmong(const RayQuery& query, const RayCandidates& candidates, RayResult& result) {
+    return Cast(query, result, [&](RayCallback& callback) {
+        for (const btDbvtNode* leaf : candidates.leaves) {
+            if (callback.Meets(*leaf)) callback.process(static_cast<const btDbvtProxy*>(leaf->data));
+        }
+    });
 }
 
 }  // namespace platform::physics_detail

@@ -17,7 +17,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 
-class btBroadphaseInterface;
+class btDbvtBroadphase;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -27,6 +27,7 @@ class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btStridingMeshInterface;
+struct btDbvtNode;
 struct btOverlapFilterCallback;
 
 namespace platform {
@@ -168,6 +169,13 @@ struct WheelContact {
     float extremumSide = 0.0f;
 };
 
+// The broadphase leaves whose volumes meet a box, in the order the broadphase's own ray test
+// visits them, so the rays inside the box (a car's wheel rays) skip walking the trees each.
+struct RayCandidates {
+    std::vector<const btDbvtNode*> leaves;
+    std::vector<const btDbvtNode*> stack;
+};
+
 struct WorldState {
     explicit WorldState(Scene& owner);
     ~WorldState();
@@ -178,7 +186,7 @@ struct WorldState {
 
     std::unique_ptr<btCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
@@ -201,6 +209,7 @@ struct WorldState {
     std::vector<WheelContact> wheelContacts;
     std::vector<WheelCollider*> sprungScratch;
     std::vector<Vector2> sprungPositions;
+    RayCandidates wheelCandidates;
 };
 
 // Private members of the components, for the world's stages.
@@ -248,6 +257,11 @@ void StepWheels(WorldState& state, float deltaTime);                            
 void WriteBack(WorldState& state);                                                // world_sync.cpp
 void ReportEvents(WorldState& state);                                             // world_events.cpp
 bool CastRay(const WorldState& state, const RayQuery& query, RayResult& result);  // world_raycast.cpp
+// world_raycast.cpp: the leaves whose volumes meet [min, max]; and CastRay among them only, the
+// same hit as CastRay for a ray inside the box while nothing moves in between.
+void GatherRayCandidates(const WorldState& state, const Vector3& min, const Vector3& max,
+                         RayCandidates& candidates);
+bool CastRayAmong(const RayQuery& query, const RayCandidates& candidates, RayResult& result);
 
 // Shared by the stages (world_build.cpp).
 RigidBody* FindOwningBody(const Collider& collider);

@@ -38,6 +38,22 @@ TEST_F(HierarchyTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
     EXPECT_EQ(scene().roots().size(), 2u);
 }
 
+// The world-to-local matrix is kept between changes: it must follow every move up the chain.
+TEST_F(HierarchyTest, WorldToLocalFollowsMovesOfTheParent) {
+    GameObject& parent = scene().CreateGameObject("Parent");
+    GameObject& child = scene().CreateGameObject("Child", &parent.transform());
+    child.transform().SetLocalPosition({0, 0, 2});
+    ExpectNear(child.transform().InverseTransformPoint({0, 0, 3}), {0, 0, 1});
+    parent.transform().SetPositionAndRotation({10, 0, 0}, math::Euler(0, 90, 0));
+    ExpectNear(child.transform().InverseTransformPoint({12, 0, 0}), {0, 0, 0});
+    child.transform().SetPositionAndRotation({10, 0, 5}, math::Euler(0, 90, 0));
+    ExpectNear(child.transform().localPosition(), {-5, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    parent.transform().SetPosition({0, 0, 0});
+    ExpectNear(child.transform().position(), {0, 0, 5});
+    ExpectNear(child.transform().InverseTransformPoint({0, 0, 5}), {0, 0, 0});
+}
+
 TEST_F(HierarchyTest, EulerRoundTripAndAxesFollowYUpZForward) {
     Vector3 angles = math::EulerAngles(math::Euler(30, 45, 10));
     ExpectNear(angles, {30, 45, 10});

@@ -1,5 +1,5 @@
 // Wheel colliders on the four-wheel test car: rest without creep or jitter, drive, brake, skid, stay
-// finite under any input, and report the air, the ground and the wheel pose.
+// finite under any input, and report the air, the ground under each wheel and the wheel pose.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 using namespace platform;
 using physicstest::LoadArena;
+using physicstest::MakeBox;
 using physicstest::MakeCar;
 using physicstest::TestCar;
 
@@ -207,6 +208,24 @@ TEST_F(WheelTest, WheelHitsTheRampsAndFollowsTheirNormal) {
     ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
     EXPECT_EQ(hit.collider->gameObject().name, "Ramp");
     EXPECT_NEAR(math::Angle(hit.normal, math::Up()), 5.71f, 0.2f);
+}
+
+// The wheels of one car share a search of the objects near it; each must still find its own.
+TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderIt) {
+    MakeBox(scene(), "Slab", {-0.8f, 0.1f, -10.0f}, {0.8f, 0.2f, 5.0f});
+    MakeBox(scene(), "Crate", {0.8f, 0.15f, -11.4f}, {0.6f, 0.3f, 0.6f}, 50.0f);
+    TestCar car = MakeCar(scene(), {0, 0.6f, -10});
+    engine.RunFrames(120);
+    const char* expected[] = {"Slab", nullptr, "Slab", "Crate"};
+    for (std::size_t i = 0; i < car.wheels.size(); ++i) {
+        WheelHit hit;
+        ASSERT_TRUE(car.wheels[i]->GetGroundHit(hit)) << "wheel " << i;
+        const std::string name = hit.collider->gameObject().name;
+        if (expected[i])
+            EXPECT_EQ(name, expected[i]) << "wheel " << i;
+        else
+            EXPECT_TRUE(name != "Slab" && name != "Crate") << "wheel " << i << " on " << name;
+    }
 }
 
 }  // namespace
