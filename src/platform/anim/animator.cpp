@@ -1,6 +1,7 @@
 #include "platform/anim/animator.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -79,7 +80,9 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
          _bound->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)],
          normalizedTime);
     ++_serial;
+    const bool outer = std::exchange(_writing, true);
     entry.bindings[static_cast<std::size_t>(state)].Apply(entry.cursor.time);
+    _writing = outer;
 }
 
 int Animator::FindLayer(int layer, std::string_view stateName, int& state) const {
@@ -188,8 +191,10 @@ void Animator::StepLayer(int layer, float seconds) {
             _bound->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(cursor.state)];
         if (state.speed <= 0) return;
         float leftover = 0;
+        const bool outer = std::exchange(_writing, true);
         StepOutcome outcome = Step(cursor, state, entry.bindings[static_cast<std::size_t>(cursor.state)],
                                    seconds * state.speed, *this, _serial, leftover);
+        _writing = outer;
         if (outcome != StepOutcome::Ended || state.nextIndex < 0) return;
         seconds = leftover / state.speed;
         Enter(layer, state.nextIndex, 0);
@@ -208,7 +213,7 @@ void Animator::Update() {
 }
 
 void Animator::OnEnable() {
-    bool restart = _wasDisabled && !keepStateOnDisable && _bound && _bound.get() == controller.get();
+    bool restart = _wasDisabled && !_writing && !keepStateOnDisable && _bound && _bound.get() == controller.get();
     _wasDisabled = false;
     // A controller that is new binds and enters its default states anyway.
     if (EnsureBound() && restart) EnterDefaults();

@@ -90,6 +90,9 @@ private:
     std::vector<Layer> _layers;
     std::uint32_t _serial = 0;
     bool _wasDisabled = false;
+    // True while this animator's tracks write: a track that switches its own object off and on
+    // re-enables it from within, which is no restart.
+    bool _writing = false;
 };
 
 }  // namespace platform

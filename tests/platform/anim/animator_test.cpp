@@ -251,6 +251,25 @@ TEST_F(AnimatedPropertiesTest, DisablingStartsOverUnlessTheStateIsKept) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
 }
 
+// Tracks that switch the animator's own object off and on in one write re-enable the animator from
+// within that write: it keeps its state and time instead of entering its default state again.
+TEST_F(AnimatorTest, SwitchingItsOwnObjectOffAndOnKeepsItsPlace) {
+    Animator& animator = MakeAnimated(R"({ "states": [
+      { "name": "Blink", "duration": 0, "tracks": [
+          { "path": "", "property": "active", "keys": [ [0, false] ] },
+          { "path": "", "property": "active", "keys": [ [0, true] ] } ] },
+      { "name": "Flicker", "duration": 1, "tracks": [
+          { "path": "", "property": "active", "keys": [ [0, true], [0.5, false] ] },
+          { "path": "", "property": "active", "keys": [ [0, true] ] } ] } ] })");
+    animator.Play("Blink");
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Blink"));
+    animator.Play("Flicker");
+    animator.Advance(0.75f);
+    EXPECT_TRUE(animator.gameObject().activeSelf());
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Flicker"));
+    EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ControllerFaultsAreReportedOnceAndTheRestPlays) {
     LogCapture capture;
     Animator& animator = MakeAnimated(R"({ "defaultState": "Missing", "states": [
