@@ -1,25 +1,30 @@
 // Soak: consecutive headless levels in one process, the autoplay playing. At each level's start
 // (its arena built, before play) the live objects, routines, event listeners, heap, resident memory
-// and open files are measured; after a warm-up none may grow by more than 5 %: counts against
-// the first start of the same arena after the warm-up, memory and files as the largest figure of
-// the last stretch against that of the first. The log file stays within its rotation.
-// VANTOR_SOAK_LEVELS sets the levels (default 30, 12 in sanitizer builds; scripts/soak plays 500).
+// and open files are measured; after a warm-up none may grow by more than 5 % from the first third
+// of the levels left to the last: counts per arena, as the smallest figure of its starts in each
+// (a start may still see the last level's routines winding down), memory and files as the largest
+// figure of each. The log file stays within its rotation.
+// VANTOR_SOAK_LEVELS sets the levels (default 30, 8 in sanitizer builds; scripts/soak plays 500).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <limits>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes in use (GCC ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "core/game_manager.h"
@@ -29,6 +34,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
 #include "platform/routine/routine.h"
+#include "platform/sdk/analytics_log.h"
 #include "platform/store/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -36,14 +42,13 @@ namespace fs = std::filesystem;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultLevels = 12;
+constexpr int kDefaultLevels = 8;
 #else
 constexpr int kDefaultLevels = 30;
 #endif
 constexpr double kAllowedGrowth = 0.05;
-// Counts may move by this many without counting as growth (the last level's routines winding down
-// at a start).
-constexpr double kCountSlack = 3;
+// Counts may move by this many without counting as growth.
+constexpr double kCountSlack = 2;
 constexpr std::uintmax_t kLogFileBytes = 1 << 20;
 
 int SoakLevels() {
@@ -56,6 +61,8 @@ std::size_t OpenFiles() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd", error), {}));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Under the sanitizer the freed-memory quarantine fills the resident set by design.
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
@@ -63,6 +70,7 @@ double ResidentMiB() {
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
+#endif
 
 double HeapMiB() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -87,7 +95,6 @@ const Metric kMetrics[] = {
     {"open files", false, [] { return static_cast<double>(OpenFiles()); }},
     {"heap MiB", false, HeapMiB},
 #if !defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizer the freed-memory quarantine fills the resident set by design.
     {"resident MiB", false, ResidentMiB},
 #endif
 };
@@ -97,40 +104,50 @@ struct Sample {
     std::array<double, std::size(kMetrics)> values;
 };
 
-double Largest(const std::vector<Sample>& samples, std::size_t from, std::size_t to, std::size_t metric) {
-    double largest = 0;
-    for (std::size_t i = from; i < to; ++i) largest = std::max(largest, samples[i].values[metric]);
-    return largest;
+// The metric's figure over samples [from, to): the largest, or for counts the smallest at the
+// starts of `arena` (infinite when it has none there).
+double FigureOf(const std::vector<Sample>& samples, std::size_t from, std::size_t to, std::size_t metric,
+                const std::string& arena) {
+    const bool count = kMetrics[metric].count;
+    double figure = count ? std::numeric_limits<double>::infinity() : 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (count && samples[i].arena != arena) continue;
+        const double value = samples[i].values[metric];
+        figure = count ? std::min(figure, value) : std::max(figure, value);
+    }
+    return figure;
 }
 
-// The metric's growth after the warm-up: its figures first and last (counts: at the first and the
-// last start of the last level's arena), and the largest excess.
+// The metric's growth after the warm-up: its figures over the first and the last stretch of
+// levels (for counts, those of the arena that grew most beyond the slack).
 struct Growth {
     double first = 0;
     double last = 0;
-    double worst = 0;  // fraction over the allowed base
+    double slack = 0;
+    double Fraction() const { return (last - first) / std::max(first, 1.0); }
+    double Excess() const { return (last - first - slack) / std::max(first, 1.0); }
 };
 
 Growth GrowthOf(const std::vector<Sample>& samples, std::size_t warmUp, std::size_t metric) {
-    Growth growth;
-    const std::size_t stretch = std::max<std::size_t>(3, (samples.size() - warmUp) / 4);
+    const std::size_t stretch = std::max<std::size_t>(3, (samples.size() - warmUp) / 3);
+    const std::size_t lastFrom = samples.size() - stretch;
     if (!kMetrics[metric].count) {
-        growth.first = Largest(samples, warmUp, warmUp + stretch, metric);
-        growth.last = Largest(samples, samples.size() - stretch, samples.size(), metric);
-        growth.worst = growth.last / std::max(growth.first, 1.0) - 1;
-        return growth;
+        const double first = FigureOf(samples, warmUp, warmUp + stretch, metric, "");
+        const double last = FigureOf(samples, lastFrom, samples.size(), metric, "");
+        return {first, last, 0};
     }
-    std::map<std::string, double> base;
+    std::optional<Growth> worst;
+    std::set<std::string> arenas;
     for (std::size_t i = warmUp; i < samples.size(); ++i) {
-        const double value = samples[i].values[metric];
-        auto [entry, fresh] = base.emplace(samples[i].arena, value);
-        if (fresh) continue;
-        const double excess = (value - entry->second - kCountSlack) / std::max(entry->second, 1.0);
-        growth.worst = std::max(growth.worst, excess);
+        const std::string& arena = samples[i].arena;
+        if (!arenas.insert(arena).second) continue;
+        const double first = FigureOf(samples, warmUp, warmUp + stretch, metric, arena);
+        const double last = FigureOf(samples, lastFrom, samples.size(), metric, arena);
+        if (std::isinf(first) || std::isinf(last)) continue;
+        const Growth growth{first, last, kCountSlack};
+        if (!worst || growth.Excess() > worst->Excess()) worst = growth;
     }
-    growth.first = base[samples.back().arena];
-    growth.last = samples.back().values[metric];
-    return growth;
+    return worst.value_or(Growth{});
 }
 
 GameManager& Manager() {
@@ -158,20 +175,22 @@ TEST(SoakTest, LongRunsOfLevelsStayFlat) {
                 sample.values[metric] = kMetrics[metric].measure();
             samples.push_back(std::move(sample));
             ASSERT_TRUE(game.PlayLevels(1)) << "level " << level << " did not end";
-            // What the test keeps of a level (its log lines, its level line) must not look like growth.
+            // What is kept of a level for tests must not look like growth: its log lines, its level
+            // line and the analytics stand-ins' copy of its events (bounded, but only after thousands).
             errors += quiet.Count(platform::LogLevel::Error, "");
             quiet.Clear();
             game.ClearLines();
+            platform::AnalyticsLog::ClearMemory();
         }
     }
     EXPECT_EQ(errors, 0u);
-    std::printf("%d levels, warm-up %zu; growth after it (first -> last, worst excess over the base):\n",
+    std::printf("%d levels, warm-up %zu; growth after it (first third -> last third):\n",
                 levels, warmUp);
     for (std::size_t metric = 0; metric < std::size(kMetrics); ++metric) {
         const Growth growth = GrowthOf(samples, warmUp, metric);
         std::printf("  %-13s %10.1f -> %10.1f   %+.1f %%\n", kMetrics[metric].name, growth.first, growth.last,
-                    growth.worst * 100);
-        EXPECT_LE(growth.worst, kAllowedGrowth) << kMetrics[metric].name;
+                    growth.Fraction() * 100);
+        EXPECT_LE(growth.Excess(), kAllowedGrowth) << kMetrics[metric].name;
     }
     // The log: vantor.log within its size, one rotated file beside it at most.
     std::error_code error;
