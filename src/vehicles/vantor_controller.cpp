@@ -79,7 +79,8 @@ void VantorController::Awake() {
     VehicleData = data;
     if (!_body) _body = GetComponent<platform::RigidBody>();
     if (const auto* handling = body->GetComponent<VehicleHandling>()) handling->ApplyTo(*this, _body.get());
-    if (platform::RigidBody* wheelBody = WheelAt(*data, 0)->attachedRigidbody()) {
+    _wheelBody = WheelAt(*data, 0)->attachedRigidbody();
+    if (platform::RigidBody* wheelBody = _wheelBody.get()) {
         wheelBody->automaticCenterOfMass = false;
         wheelBody->centerOfMass = m_CentreOfMassOffset;
     }
@@ -176,9 +177,20 @@ void VantorController::CapSpeed() {
 }
 
 void VantorController::AddDownForce() {
-    platform::RigidBody* wheelBody = WheelAt(*VehicleData, 0)->attachedRigidbody();
+    platform::RigidBody* wheelBody = WheelBody();
     if (!wheelBody) return;
     wheelBody->AddForce(-transform().up() * m_Downforce * glm::length(wheelBody->velocity()));
+}
+
+// The search up the hierarchy runs again only when the body found last is gone or inactive: the
+// objects between the wheels and their body do not change while the car drives.
+platform::RigidBody* VantorController::WheelBody() {
+    platform::RigidBody* body = _wheelBody.get();
+    if (!body || !body->isActiveAndEnabled()) {
+        _wheelBody = WheelAt(*VehicleData, 0)->attachedRigidbody();
+        body = _wheelBody.get();
+    }
+    return body;
 }
 
 void VantorController::CheckForWheelSpin() {

@@ -81,10 +81,13 @@ private:
     void ApplyDrive(float accel, float footbrake);
     void CapSpeed();
     void AddDownForce();
+    platform::RigidBody* WheelBody();
     void CheckForWheelSpin();
     void TractionControl();
     void AdjustTorque(float forwardSlip);
     void SetStill();
 
     platform::Ref<platform::RigidBody> _body;
+    // The body the wheels are attached to, looked up again only when it stops being active.
+    platform::Ref<platform::RigidBody> _wheelBody;
 };

@@ -186,8 +186,6 @@ Probe CastProbe(const WorldState& state, const BodyRecord& body, ColliderRecord&
 
 // The broadphase leaves every wheel ray of the body may meet, gathered once for all of them.
 void GatherWheelCandidates(WorldState& state, const BodyRecord& record) {
-    // Wider than rounding in the ray-box tests can reach, so no leaf a ray meets is left out.
-    constexpr float kPad = 0.01f;
     Vector3 min(INFINITY);
     Vector3 max(-INFINITY);
     for (const ColliderRecord* entry : record.wheels) {
@@ -197,7 +195,7 @@ void GatherWheelCandidates(WorldState& state, const BodyRecord& record) {
         min = glm::min(min, glm::min(query.origin, end));
         max = glm::max(max, glm::max(query.origin, end));
     }
-    GatherRayCandidates(state, min - kPad, max + kPad, state.wheelCandidates);
+    GatherRayCandidates(state, min, max, state.wheelCandidates);
 }
 
 // The rolling direction on the ground plane for a wheel steered about its up axis.

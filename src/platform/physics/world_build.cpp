@@ -414,9 +414,11 @@ void ReserveScratch(WorldState& state) {
     state.wheelContacts.reserve(wheels);
     state.sprungScratch.reserve(wheels);
     state.sprungPositions.reserve(wheels);
-    // Wheel ray candidates: at most every object; the tree walk holds at most every tree node.
-    state.wheelCandidates.leaves.reserve(colliders + bodies);
-    state.wheelCandidates.stack.reserve(2 * (colliders + bodies));
+    // Ray candidates: at most every object; the tree walk holds at most every tree node.
+    for (RayCandidates* candidates : {&state.wheelCandidates, &state.rayCandidates}) {
+        candidates->leaves.reserve(colliders + bodies);
+        candidates->stack.reserve(2 * (colliders + bodies));
+    }
     static_cast<ReservingSolver&>(*state.solver).Reserve(static_cast<int>(bodies));
     static_cast<ReservingDispatcher&>(*state.dispatcher).Reserve(static_cast<int>(bodies) * 8);
 }

@@ -15,6 +15,8 @@ namespace platform::physics_detail {
 namespace {
 
 constexpr float kLongestRay = 1e5f;
+// Rays up to this long (m) test the leaves their box meets instead of walking the trees.
+constexpr float kShortRay = 10.0f;
 constexpr float kParallel = 1e-12f;
 
 struct ShapeHit {
@@ -267,7 +269,13 @@ void GatherLeaves(const btDbvt& tree, const btDbvtVolume& box, RayCandidates& ca
 
 }  // namespace
 
-bool CastRay(const WorldState& state, const RayQuery& query, RayResult& result) {
+bool CastRay(WorldState& state, const RayQuery& query, RayResult& result) {
+    // A short ray takes the leaves near it, a long one the broadphase's own walk: the same hit.
+    if (query.maxDistance <= kShortRay) {
+        const Vector3 end = query.origin + query.direction * query.maxDistance;
+        GatherRayCandidates(state, glm::min(query.origin, end), glm::max(query.origin, end), state.rayCandidates);
+        return CastRayAmong(query, state.rayCandidates, result);
+    }
     return Cast(query, result, [&](RayCallback& callback) {
         state.broadphase->rayTest(callback.origin(), callback.end(), callback);
     });
@@ -275,8 +283,11 @@ bool CastRay(const WorldState& state, const RayQuery& query, RayResult& result) 
 
 void GatherRayCandidates(const WorldState& state, const Vector3& min, const Vector3& max,
                          RayCandidates& candidates) {
+    // Wider than rounding in the ray-box tests can reach, so no leaf a ray meets is left out.
+    constexpr float kPad = 0.01f;
     candidates.leaves.clear();
-    const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet<btVector3>(min), ToBullet<btVector3>(max));
+    const btDbvtVolume box =
+        btDbvtVolume::FromMM(ToBullet<btVector3>(min - kPad), ToBullet<btVector3>(max + kPad));
     // The moving set first, then the fixed one, as the ray test takes them.
     GatherLeaves(state.broadphase->m_sets[0], box, candidates);
     GatherLeaves(state.broadphase->m_sets[1], box, candidates);

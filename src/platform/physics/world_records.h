@@ -210,6 +210,7 @@ struct WorldState {
     std::vector<WheelCollider*> sprungScratch;
     std::vector<Vector2> sprungPositions;
     RayCandidates wheelCandidates;
+    RayCandidates rayCandidates;
 };
 
 // Private members of the components, for the world's stages.
@@ -256,9 +257,9 @@ void ApplyInputs(WorldState& state, float deltaTime);                           
 void StepWheels(WorldState& state, float deltaTime);                              // wheel_solver.cpp
 void WriteBack(WorldState& state);                                                // world_sync.cpp
 void ReportEvents(WorldState& state);                                             // world_events.cpp
-bool CastRay(const WorldState& state, const RayQuery& query, RayResult& result);  // world_raycast.cpp
-// world_raycast.cpp: the leaves whose volumes meet [min, max]; and CastRay among them only, the
-// same hit as CastRay for a ray inside the box while nothing moves in between.
+bool CastRay(WorldState& state, const RayQuery& query, RayResult& result);  // world_raycast.cpp
+// world_raycast.cpp: the leaves whose volumes meet [min, max] (give or take rounding); and CastRay
+// among them only, the same hit as CastRay for a ray inside the box while nothing moves between.
 void GatherRayCandidates(const WorldState& state, const Vector3& min, const Vector3& max,
                          RayCandidates& candidates);
 bool CastRayAmong(const RayQuery& query, const RayCandidates& candidates, RayResult& result);

@@ -31,7 +31,7 @@ struct RayCase {
 TEST_F(QueryTest, RaysRespectLayerMasksTriggersAndStartingInside) {
     GameObject& hidden = MakeBox(scene(), "Hidden", {0, 1, 10}, {2, 2, 2});
     hidden.layer = LayerMask::NameToLayer("Ignore Raycast");
-    engine.RunFrames(1);
+    engine.RunFrames(4);  // long enough for the still objects to settle in the broadphase's fixed tree
     const int map = LayerMask::GetMask("Map", "Ramps");
     const int all = Physics::AllLayers;
     const RayCase cases[] = {
@@ -67,19 +67,23 @@ TEST_F(QueryTest, RaysRespectLayerMasksTriggersAndStartingInside) {
         {"zero direction", {0, 5, 0}, {0, 0, 0}, all, false, "", 0},
         {"ramp along its slope", {35, 5, 20}, {0, -1, 0}, LayerMask::GetMask("Ramps"), false, "Ramp", 4.0f},
     };
+    // Each case as a long ray, which walks the broadphase trees, and as a short one just past the
+    // hit, which tests only the objects near it.
     for (const RayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        RaycastHit hit;
-        const float maxDistance = std::string(c.what) == "too short" ? 4.0f : 100.0f;
-        const bool found = Physics::Raycast(c.origin, c.direction, hit, maxDistance, c.mask, c.triggers);
-        ASSERT_EQ(found, *c.expected != '\0');
-        if (!found) continue;
-        EXPECT_EQ(hit.collider->gameObject().name, c.expected);
-        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
-        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * hit.distance)), 0.0f,
-                    1e-3f);
-        EXPECT_EQ(hit.rigidbody, nullptr);
-        EXPECT_EQ(hit.transform, &hit.collider->transform());
+        for (const float reach : {100.0f, c.distance + 1.0f}) {
+            SCOPED_TRACE(std::string(c.what) + " within " + std::to_string(reach));
+            RaycastHit hit;
+            const float maxDistance = std::string(c.what) == "too short" ? 4.0f : reach;
+            const bool found = Physics::Raycast(c.origin, c.direction, hit, maxDistance, c.mask, c.triggers);
+            ASSERT_EQ(found, *c.expected != '\0');
+            if (!found) continue;
+            EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+            EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+            EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * hit.distance)),
+                        0.0f, 1e-3f);
+            EXPECT_EQ(hit.rigidbody, nullptr);
+            EXPECT_EQ(hit.transform, &hit.collider->transform());
+        }
     }
 }
 
