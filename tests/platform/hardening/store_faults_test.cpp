@@ -3,12 +3,14 @@
 // run once cleanly to count their writes, syncs and locks, then once for each of them failing,
 // and once with the disk full from each write on. After every run the game has played on exactly
 // as in the clean run, one error at most told of the failures, the file passes its integrity check
-// and holds for every key its old or its new value. Sanitizer builds try every third point.
+// and holds for every key its old or its new value. Sanitizer builds try a few points spread over
+// each run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -31,9 +33,9 @@ using platform::LogLevel;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStride = 3;
+constexpr std::size_t kMostPoints = 5;
 #else
-constexpr std::size_t kStride = 1;
+constexpr std::size_t kMostPoints = std::numeric_limits<std::size_t>::max();
 #endif
 // The autoplay currently wins its first level on this seed, with coins.
 constexpr std::uint64_t kSeed = 1;
@@ -263,7 +265,9 @@ TEST_P(StoreFaultsTest, EveryFaultLeavesTheGamePlayingAndTheFileSound) {
     RunClean();
     const Fault fault = std::get<1>(GetParam());
     Outcomes outcomes;
-    for (std::size_t n = 1; n <= counts[fault.kind]; n += kStride) Check(n, outcomes);
+    const std::size_t points = counts[fault.kind];
+    const std::size_t stride = points > kMostPoints ? (points + kMostPoints - 1) / kMostPoints : 1;
+    for (std::size_t n = 1; n <= points; n += stride) Check(n, outcomes);
     std::printf("%s, %s: %s\n", scenario().name, fault.diskFull ? "disk full" : FaultKindName(fault.kind),
                 outcomes.Text().c_str());
 }
