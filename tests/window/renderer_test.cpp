@@ -71,6 +71,18 @@ TEST_F(RendererTest, LitMeshesFogSkyAndShadows) {
     Vector2 shadowScreen = ScreenOf(camera, shadowPoint);
     Pixel shadow = At(static_cast<int>(shadowScreen.x), static_cast<int>(shadowScreen.y));
     EXPECT_LT(shadow.Luminance(), ground.Luminance() * 0.85f) << "shadowed ground is darker than lit ground";
+    // Frames after the first keep the shadow, and open ground is lit alike wherever it lies in the
+    // shadow map (no part of the map left unwritten).
+    Draw();
+    shadow = At(static_cast<int>(shadowScreen.x), static_cast<int>(shadowScreen.y));
+    EXPECT_LT(shadow.Luminance(), ground.Luminance() * 0.85f) << "the shadow holds on the next frame";
+    for (float x : {-9.0f, -6.0f, 6.0f, 9.0f})
+        for (float z : {-6.0f, 4.0f, 8.0f}) {
+            Vector2 open = ScreenOf(camera, {x, 0, z});
+            EXPECT_NEAR(At(static_cast<int>(open.x), static_cast<int>(open.y)).Luminance(), ground.Luminance(),
+                        0.06f)
+                << "open ground at " << x << ", " << z;
+        }
 
     // Fog on: distant ground fades into the fog colour.
     RenderSettings::look().fog = true;

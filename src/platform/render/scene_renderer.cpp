@@ -362,6 +362,14 @@ void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
+    // The frame's scissor (the letterboxed picture) would clip the map to a corner, and the last
+    // frame's interface pass leaves depth testing off, without which no depth is written: this pass
+    // sets the state it needs instead of inheriting it.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -371,6 +379,7 @@ void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
                        glm::value_ptr(lightViewProjection));
     DrawItems(0, _opaqueCount, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
