@@ -14,7 +14,7 @@ struct RenderLook {
     float fogStartDistance = 60;
     float fogEndDistance = 260;
     Color ambientSkyColor{0.62f, 0.70f, 0.82f, 1};
-    Color ambientGroundColor{0.42f, 0.36f, 0.32f, 1};
+    Color ambientGroundColor{0.56f, 0.50f, 0.46f, 1};
 };
 
 class RenderSettings {

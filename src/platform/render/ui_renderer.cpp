@@ -420,6 +420,18 @@ void UiRenderer::DrawCanvases() {
     }
 }
 
+float UiRenderer::KeepLabelOnScreen(const TextMesh3D& label, float x, float pixelSize, float outline) const {
+    const auto width = static_cast<float>(_screenWidth);
+    // A car beside the picture keeps its label beside it too, rather than pinned to the edge.
+    const bool centred = static_cast<int>(label.anchor) % 3 == 1;
+    if (x < 0 || x > width || !centred || !_atlasTexture) return x;
+    const float scale = pixelSize / _atlas.bakedSize();
+    const float half = MeasureRun(label.text, 0, label.text.size(), scale, FontFace::Title) * 0.5f + outline;
+    const float margin = half + pixelSize * 0.25f;
+    if (2 * margin >= width) return width * 0.5f;
+    return std::clamp(x, margin, width - margin);
+}
+
 void UiRenderer::DrawLabels(const ViewState& view) {
     _labels.clear();
     FindObjectsOfType<TextMesh3D>(_labels);
@@ -431,10 +443,12 @@ void UiRenderer::DrawLabels(const ViewState& view) {
         if (clip.w <= view.nearClip) continue;
         Vector2 screen((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(_screenWidth),
                        (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(_screenHeight));
-        float pixelSize = std::clamp(label->characterSize * focal / clip.w, 16.0f, 72.0f);
+        // Near labels stop growing before they crowd the picture; far ones stay legible.
+        float pixelSize = std::clamp(label->characterSize * focal / clip.w, 18.0f, 46.0f);
+        const float o = std::max(1.5f, pixelSize * 0.07f);
+        screen.x = KeepLabelOnScreen(*label, screen.x, pixelSize, o);
         Rect box{screen.x - 400, screen.y - pixelSize, 800, pixelSize * 2};
         const Color outline{0.07f, 0.05f, 0.16f, label->color.a * 0.85f};
-        const float o = std::max(1.5f, pixelSize * 0.07f);
         for (Vector2 d : {Vector2(-o, 0), Vector2(o, 0), Vector2(0, -o), Vector2(0, o)}) {
             Rect shifted{box.x + d.x, box.y + d.y, box.width, box.height};
             TextBlock(label->text, shifted, pixelSize, label->anchor, outline, FontFace::Title);

@@ -84,6 +84,9 @@ private:
                   const Color& color, FontFace face);
     float MeasureRun(std::string_view text, std::size_t begin, std::size_t end, float scale,
                      FontFace face) const;
+    // The label's centre moved in just far enough that the whole label shows, for a label whose
+    // anchor is inside the picture.
+    float KeepLabelOnScreen(const TextMesh3D& label, float x, float pixelSize, float outline) const;
 
     GLuint _program = 0;
     GLuint _vao = 0;
