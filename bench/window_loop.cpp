@@ -1,14 +1,15 @@
 // The window's frame loop on the shipped game: a hidden 540 x 960 window with the GL renderer, the
-// control cohort's first level in play (its bots driving, the game screen up), one fixed step a
-// frame. Each iteration is one frame as the window runs it: events, the engine's frame (simulation,
-// UI, draw submission) and the buffer swap, which waits for Mesa's rasteriser. Reports the heap
-// allocations per frame in steady play (target 0), the engine frame alone (wall time, and the CPU
-// time of this thread: our own work), the draw submission within it and the draw calls. The
-// benchmark's own time is the whole frame, the rasteriser's work included. Needs a display: run it under
-// scripts/with-display.
+// control cohort's first level in play with 16 bots driving and the game screen up, one fixed step
+// a frame. Each iteration is one frame as the window runs it: events, the engine's frame
+// (simulation, UI, draw submission) and the buffer swap, which waits for Mesa's rasteriser. Reports
+// the heap allocations per frame in steady play (target 0), the engine frame alone (wall time, and
+// the CPU time of this thread: our own work), the draw submission within it and the draw calls. The
+// benchmark's own time is the whole frame, the rasteriser's work included. Needs a display: run it
+// under scripts/with-display.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -64,6 +65,21 @@ struct WindowedGame {
     std::unique_ptr<ControlMainScene> scene;
 };
 
+constexpr int kBots = 16;
+
+// Spawn points on a ring around the arena's own, up to `count` in all, so the round has that many bots.
+void AddSpawnPoints(SafeZonesController& zones, int count) {
+    const int extra = count - static_cast<int>(zones.SpawnPoints.size());
+    platform::Scene& scene = zones.gameObject().scene();
+    for (int i = 0; i < extra; ++i) {
+        const float angle = (static_cast<float>(i) + 0.3f) * 6.2831853f / static_cast<float>(extra);
+        platform::GameObject& point = scene.CreateGameObject("BenchSpawn");
+        point.transform().SetPosition({20 * std::sin(angle), 0.6f, 20 * std::cos(angle)});
+        point.transform().SetEulerAngles({0, angle * 57.29578f, 0});
+        zones.SpawnPoints.emplace_back(&point.transform());
+    }
+}
+
 void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
     WindowedGame game;
     GameManager* manager = game.scene ? GameManager::Instance() : nullptr;
@@ -71,15 +87,21 @@ void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
         state.SkipWithError("no window and renderer here (run under scripts/with-display)");
         return;
     }
-    manager->StartGame();
+    // The main screen shows the first level already loaded: it gets its extra spawn points before
+    // the round starts and spawns the bots.
     platform::GameObject* level = manager->CurrentLevelGO.get();
     SafeZonesController* zones = level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+    if (zones) AddSpawnPoints(*zones, kBots);
+    manager->StartGame();
     // One zone cycle that outlasts the measurement, so the round stays in play.
     if (zones) zones->SafeZoneTimer = 1e6f;
-    for (int i = 0; i < 200; ++i) game.Frame();  // the bots drive and every pool is warm
+    // Twenty seconds of play: the bots have driven, collided and respawned, every effect and window
+    // has been used once and every pool has grown to its size.
+    for (int i = 0; i < 1200; ++i) game.Frame();
     long long allocations = 0;
     double ownMilliseconds = 0, ownCpuMilliseconds = 0, submitMilliseconds = 0;
     int mostDrawCalls = 0;
+    const bench::AllocationTrace trace;
     for (auto _ : state) {
         const long long before = bench::allocations.load();
         game.window->PumpEvents(*game.engine);
