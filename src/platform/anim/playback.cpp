@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/camera/post_process_volume.h"
@@ -17,6 +18,12 @@ namespace {
 
 // Full cycles of a looping state whose events fire in one step; beyond that they are skipped.
 constexpr int kMaxEventCycles = 64;
+// A looping state's cycle count stops here (a tiny length or a huge step would pass an int's range).
+constexpr int kMaxCycles = std::numeric_limits<int>::max();
+
+int WholeCycles(float cycles) {
+    return cycles < static_cast<float>(kMaxCycles) ? static_cast<int>(std::floor(cycles)) : kMaxCycles;
+}
 
 Vector4 FromColor(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -149,8 +156,8 @@ StepOutcome StepLooping(PlaybackCursor& cursor, const AnimatorState& state, cons
     float to = from + seconds;
     int wraps = 0;
     if (to >= length) {
-        wraps = static_cast<int>(std::floor(to / length));
-        to = std::clamp(to - static_cast<float>(wraps) * length, 0.0f, std::nextafter(length, 0.0f));
+        wraps = WholeCycles(to / length);
+        to = std::clamp(std::fmod(to, length), 0.0f, std::nextafter(length, 0.0f));
     }
     binding.Apply(to);
     if (Interrupted(owner, serial, expected)) return StepOutcome::Interrupted;
@@ -165,7 +172,7 @@ StepOutcome StepLooping(PlaybackCursor& cursor, const AnimatorState& state, cons
     }
     if (!SendEvents(state, from, to, inclusive, owner, serial)) return StepOutcome::Interrupted;
     cursor.time = to;
-    cursor.loops += wraps;
+    cursor.loops = wraps > kMaxCycles - cursor.loops ? kMaxCycles : cursor.loops + wraps;
     cursor.includeStart = false;
     return StepOutcome::Running;
 }

@@ -251,6 +251,16 @@ TEST_F(AnimatedPropertiesTest, DisablingStartsOverUnlessTheStateIsKept) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
 }
 
+// A looping state far shorter than a step counts at most as many cycles as an int holds.
+TEST_F(AnimatorTest, CyclesOfATinyLoopStopAtTheLargestCount) {
+    Animator& animator = MakeAnimated(R"({ "states": [ { "name": "Hum", "duration": 1e-10, "loop": true } ] })");
+    animator.Play("Hum");
+    for (int step = 0; step < 2; ++step) {
+        animator.Advance(1);
+        EXPECT_GE(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 2.1e9f);
+    }
+}
+
 // Tracks that switch the animator's own object off and on in one write re-enable the animator from
 // within that write: it keeps its state and time instead of entering its default state again.
 TEST_F(AnimatorTest, SwitchingItsOwnObjectOffAndOnKeepsItsPlace) {
