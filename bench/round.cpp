@@ -89,7 +89,7 @@ void BM_RoundFixedStep(benchmark::State& state) {
     }
     PrepareCrowd(*zones, static_cast<int>(state.range(0)));
     scene.gameManager()->StartGame();
-    scene.engine.RunFrames(200);  // the bots are driving and every pool is warm
+    scene.engine.RunFrames(1200);  // 20 s: the bots have reached the zone and every pool has grown
     long long allocations = 0;
     long long steps = 0;
     const bench::AllocationTrace trace;
@@ -106,7 +106,7 @@ BENCHMARK(BM_RoundFixedStep)
     ->Arg(32)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // Whole levels of the 16-bot open field played by the autoplay, as the headless binary plays them.

@@ -72,12 +72,18 @@ void ParticleController::SpawnRespawnFX(const Vector3& position, Transform* pare
 void ParticleController::KeepArenaEffects(Transform& parent, int copies) {
     GameObject& holder = parent.gameObject().scene().CreateGameObject("Kept Effects", &parent);
     holder.SetActive(false);
+    const std::size_t before = _kept.size();
     for (const TemplateRef* effect : {&_explosionPref, &_explosionWaterPref, &_respawnPref}) {
         const platform::Template* source = effect->empty() ? nullptr : effect->get();
         if (!source) continue;
         for (int i = 0; i < copies; ++i)
             MakeKept(*source, holder.transform().position(), &holder.transform(), true);
     }
+    // Effects are placed under the level or an object directly under it (its floor, its zone
+    // controller): room in those children lists keeps their first placements off the heap too.
+    const std::size_t room = _kept.size() - before;
+    parent.ReserveChildren(parent.children().size() + room);
+    for (Transform* child : parent.children()) child->ReserveChildren(child->children().size() + room);
 }
 
 GameObject* ParticleController::SpawnKept(const TemplateRef& effect, const Vector3& position,
@@ -98,6 +104,8 @@ GameObject* ParticleController::MakeKept(const platform::Template& source, const
     for (platform::ParticleSystem* system : _systems) {
         if (system->stopAction == platform::ParticleStopAction::Destroy)
             system->stopAction = platform::ParticleStopAction::Disable;
+        // Sizes its particle pool now, not when the copy first plays in a round.
+        if (unplayed) system->Emit(0);
     }
     if (unplayed) copy->SetActive(false);
     _kept.push_back({&source, rotation, copy, unplayed});

@@ -48,7 +48,9 @@ public:
     void SpawnWaterExplosion(const platform::Vector3& position, platform::Transform* parent);
     void SpawnRespawnFX(const platform::Vector3& position, platform::Transform* parent);
     // Makes `copies` unplayed copies of each arena effect under an inactive holder below `parent`
-    // (a round's level), so the round's first explosions and splashes reuse them.
+    // (a round's level), so the round's first explosions and splashes reuse them; their particle
+    // pools, and room for them in the children of `parent` and of the objects directly under it,
+    // are allocated now rather than in play.
     void KeepArenaEffects(platform::Transform& parent, int copies);
 
 private:

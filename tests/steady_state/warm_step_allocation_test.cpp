@@ -22,6 +22,8 @@
 #include "platform/reflect/json_codec.h"
 #include "round/safe_zones_controller.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "vehicles/ai_car_controller.h"
+#include "vehicles/vantor_controller.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -35,6 +37,17 @@ std::atomic<long long> gAllocations{0};
 [[gnu::noinline]] void* operator new[](std::size_t size) {
     return operator new(size);
 }
+// The nothrow forms too (std::stable_sort's buffer), so every block is freed by the matching side.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
@@ -45,6 +58,12 @@ std::atomic<long long> gAllocations{0};
     std::free(memory);
 }
 [[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
@@ -82,6 +101,10 @@ protected:
         return level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
     }
 
+    platform::Transform& CarOf(int bot) const {
+        return Zones()->Bots[static_cast<std::size_t>(bot)]->VantorController->transform();
+    }
+
     void StartCrowd() {
         SafeZonesController* zones = Zones();
         ASSERT_NE(zones, nullptr);
@@ -99,12 +122,19 @@ protected:
     platform::Engine engine;
 };
 
+// Bots dropped into the water below the field splash and respawn with a flash: the effects'
+// first plays in a round must not reach the heap either.
 TEST_F(CrowdedRound, WarmFramesAllocateNothing) {
     StartCrowd();
     engine.RunFrames(1200);  // 20 s: the bots have reached the zone and every pool has grown
     std::vector<int> allocatingFrames;
     long long total = 0;
     for (int frame = 0; frame < 600; ++frame) {
+        if (frame % 100 == 50) {
+            platform::Transform& bot = CarOf(frame / 100);
+            const platform::Vector3 place = bot.position();
+            bot.SetPosition({place.x, -10.0f, place.z});
+        }
         const long long before = gAllocations.load();
         engine.Frame();
         const long long made = gAllocations.load() - before;
@@ -112,6 +142,8 @@ TEST_F(CrowdedRound, WarmFramesAllocateNothing) {
         if (made > 0) allocatingFrames.push_back(frame);
     }
     EXPECT_EQ(Zones()->Bots.size(), static_cast<std::size_t>(kBots));
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_GT(CarOf(static_cast<int>(i)).position().y, -5.0f) << "bot " << i << " is back on land";
     EXPECT_EQ(total, 0) << allocatingFrames.size() << " of 600 warm frames allocated";
 }
 
