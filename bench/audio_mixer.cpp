@@ -7,9 +7,9 @@
 
 #include <array>
 
-#include "allocation_counter.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ void RunCallbacks(benchmark::State& state, int voices) {
         platform::AudioMixer::Play(platform::AudioClips::Synthesised(names[i % 6]), 0.5f, true);
     std::array<float, kCallbackFrames * 2> buffer{};
     platform::AudioMixer::Mix(buffer.data(), kCallbackFrames);
-    const long long before = bench::allocations.load();
+    const long long before = heap::allocations.load();
     for (auto _ : state) {
         platform::AudioMixer::Mix(buffer.data(), kCallbackFrames);
         benchmark::DoNotOptimize(buffer.data());
     }
     const double callbacks = static_cast<double>(state.iterations());
     state.counters["allocs_per_callback"] =
-        static_cast<double>(bench::allocations.load() - before) / callbacks;
+        static_cast<double>(heap::allocations.load() - before) / callbacks;
     state.counters["voices"] = voices;
     // Seconds of mixing per 60 Hz frame of sound (printed with its SI prefix).
     state.counters["time_per_game_frame"] =

@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "allocation_counter.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
@@ -28,6 +27,7 @@
 #include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
 
 void ReportAllocations(benchmark::State& state, long long before) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(heap::allocations.load() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
@@ -82,7 +82,7 @@ void BM_GuiFrame_Idle(benchmark::State& state) {
         state.SkipWithError("the scene has no GUI");
         return;
     }
-    const long long before = bench::allocations.load();
+    const long long before = heap::allocations.load();
     for (auto _ : state) screens.engine.Frame();
     ReportAllocations(state, before);
 }
@@ -94,7 +94,7 @@ void BM_GuiFrame_OneAnimating(benchmark::State& state) {
         return;
     }
     platform::Animator* praise = screens.gui->_ScoreController->PraiseAnim.get();
-    const long long before = bench::allocations.load();
+    const long long before = heap::allocations.load();
     for (auto _ : state) {
         if (praise->GetCurrentAnimatorStateInfo(0).IsName(ScoreController::PRAISE_IDLE_STATE))
             praise->Play(ScoreController::PRAISE_SHOW_STATE);

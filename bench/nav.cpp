@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/random/random.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void BM_PathQuery(benchmark::State& state) {
     std::size_t index = 0;
     std::size_t corners = 0;
     std::size_t complete = 0;
-    const long long allocationsBefore = bench::allocations.load();
+    const long long allocationsBefore = heap::allocations.load();
     for (auto _ : state) {
         const auto& [from, to] = pairs[index++ % pairs.size()];
         data.CalculatePath(from, to, platform::NavMesh::AllAreas, path);
@@ -87,7 +87,7 @@ void BM_PathQuery(benchmark::State& state) {
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["heap_allocs_per_query"] =
-        static_cast<double>(bench::allocations.load() - allocationsBefore) / iterations;
+        static_cast<double>(heap::allocations.load() - allocationsBefore) / iterations;
     state.counters["corners"] = static_cast<double>(corners) / iterations;
     state.counters["complete"] = static_cast<double>(complete) / iterations;
 }

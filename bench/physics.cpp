@@ -12,7 +12,6 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "allocation_counter.h"
 #include "platform/app/engine.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/object/game_object.h"
@@ -24,6 +23,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -98,13 +98,13 @@ struct Arena {
 void BM_StepCars(benchmark::State& state) {
     Arena arena(static_cast<int>(state.range(0)));
     std::size_t steps = 0;
-    bench::allocations = 0;
+    heap::allocations = 0;
     for (auto _ : state) {
         arena.world->FixedStep(kStep);
         ++steps;
     }
     state.counters["heap_allocs_per_step"] =
-        static_cast<double>(bench::allocations.load()) / static_cast<double>(steps);
+        static_cast<double>(heap::allocations.load()) / static_cast<double>(steps);
     state.counters["bodies"] = arena.world->bodyCount();
 }
 BENCHMARK(BM_StepCars)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
@@ -208,7 +208,7 @@ void BM_SceneRaycast(benchmark::State& state) {
     Arena arena(128);
     RaycastHit hit;
     std::size_t hits = 0;
-    bench::allocations = 0;
+    heap::allocations = 0;
     float x = -150.0f;
     for (auto _ : state) {
         hits +=
@@ -217,7 +217,7 @@ void BM_SceneRaycast(benchmark::State& state) {
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["hit_rate"] = static_cast<double>(hits) / iterations;
-    state.counters["heap_allocs_per_ray"] = static_cast<double>(bench::allocations.load()) / iterations;
+    state.counters["heap_allocs_per_ray"] = static_cast<double>(heap::allocations.load()) / iterations;
 }
 BENCHMARK(BM_SceneRaycast)->Unit(benchmark::kNanosecond);
 

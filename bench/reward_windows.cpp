@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
 #include "ads/mopub_ads_manager.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
@@ -27,6 +26,7 @@
 #include "rewards/customize_window_controller.h"
 #include "rewards/prize_machine_window_controller.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -113,10 +113,10 @@ void CountFrameAllocations(benchmark::State& state, RewardScene& scene, SetUp se
         setUp();
         scene.engine.RunFrames(2);
         state.ResumeTiming();
-        const long long before = bench::allocations.load();
-        const bench::AllocationTrace trace;
+        const long long before = heap::allocations.load();
+        const heap::AllocationTrace trace;
         scene.engine.RunFrames(framesPerRun);
-        counted += bench::allocations.load() - before;
+        counted += heap::allocations.load() - before;
         frames += framesPerRun;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(frames);

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
 #include "app/autoplay_driver.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
@@ -26,6 +25,7 @@
 #include "platform/resources/resources.h"
 #include "round/safe_zones_controller.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/allocation_counter.h"
 #include "vehicles/ai_car_controller.h"
 
 namespace {
@@ -92,11 +92,11 @@ void BM_RoundFixedStep(benchmark::State& state) {
     scene.engine.RunFrames(1200);  // 20 s: the bots have reached the zone and every pool has grown
     long long allocations = 0;
     long long steps = 0;
-    const bench::AllocationTrace trace;
+    const heap::AllocationTrace trace;
     for (auto _ : state) {
-        const long long before = bench::allocations.load();
+        const long long before = heap::allocations.load();
         scene.engine.Frame();
-        allocations += bench::allocations.load() - before;
+        allocations += heap::allocations.load() - before;
         ++steps;
     }
     state.counters["bots"] = static_cast<double>(zones->Bots.size());

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/input/input.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event_system.h"
+#include "support/allocation_counter.h"
 
 using namespace platform;
 
@@ -92,7 +92,7 @@ EngineOptions BenchOptions() {
 
 void ReportAllocations(benchmark::State& state, long long before, long long frames) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(std::max(1LL, frames));
+        static_cast<double>(heap::allocations.load() - before) / static_cast<double>(std::max(1LL, frames));
 }
 
 void BM_UiFrame40PanelsOneAnimating(benchmark::State& state) {
@@ -102,7 +102,7 @@ void BM_UiFrame40PanelsOneAnimating(benchmark::State& state) {
     engine.RunFrames(30);  // every window settles in ShowWindow
     gui.windows[7]->Play("Pulse");
     engine.RunFrames(30);  // warm
-    long long before = bench::allocations.load();
+    long long before = heap::allocations.load();
     for (auto _ : state) engine.Frame();
     ReportAllocations(state, before, state.iterations());
     if (!gui.windows[7]->GetCurrentAnimatorStateInfo(0).IsName("Pulse"))
@@ -115,7 +115,7 @@ void BM_UiFrame40PanelsAtRest(benchmark::State& state) {
     Gui gui;
     BuildGui(gui);
     engine.RunFrames(60);
-    long long before = bench::allocations.load();
+    long long before = heap::allocations.load();
     for (auto _ : state) engine.Frame();
     ReportAllocations(state, before, state.iterations());
 }
@@ -132,7 +132,7 @@ void BM_UiTapOnAButtonAmong40Panels(benchmark::State& state) {
         UiEventSystem::Tap(*gui.button);
         engine.RunFrames(2);
     }
-    long long before = bench::allocations.load();
+    long long before = heap::allocations.load();
     for (auto _ : state) {
         Input::InjectPointerDown(point);
         Input::InjectPointerUp(point);

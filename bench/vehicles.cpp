@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "allocation_counter.h"
 #include "platform/app/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/object/layers.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/nav_mesh_surface.h"
 #include "platform/random/random.h"
 #include "platform/reflect/template.h"
+#include "support/allocation_counter.h"
 #include "vehicles/ai_car_controller.h"
 
 namespace {
@@ -60,13 +60,13 @@ struct BotArena {
 void BM_BotFrame(benchmark::State& state) {
     BotArena arena(static_cast<int>(state.range(0)));
     std::size_t frames = 0;
-    bench::allocations = 0;
+    heap::allocations = 0;
     for (auto _ : state) {
         arena.engine.Frame();
         ++frames;
     }
     state.counters["heap_allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load()) / static_cast<double>(frames);
+        static_cast<double>(heap::allocations.load()) / static_cast<double>(frames);
 }
 BENCHMARK(BM_BotFrame)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 

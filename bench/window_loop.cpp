@@ -13,13 +13,13 @@
 #include <ctime>
 #include <memory>
 
-#include "allocation_counter.h"
 #include "core/game_manager.h"
 #include "main_scene_setup.h"
 #include "platform/object/game_object.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
 #include "round/safe_zones_controller.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
     long long allocations = 0;
     double ownMilliseconds = 0, ownCpuMilliseconds = 0, submitMilliseconds = 0;
     int mostDrawCalls = 0;
-    const bench::AllocationTrace trace;
+    const heap::AllocationTrace trace;
     for (auto _ : state) {
-        const long long before = bench::allocations.load();
+        const long long before = heap::allocations.load();
         game.window->PumpEvents(*game.engine);
         const auto started = std::chrono::steady_clock::now();
         const double cpuStarted = ThreadCpuMilliseconds();
@@ -112,7 +112,7 @@ void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
         ownMilliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         game.window->SwapBuffers();
-        allocations += bench::allocations.load() - before;
+        allocations += heap::allocations.load() - before;
         submitMilliseconds += game.renderer->figures().submitMilliseconds;
         mostDrawCalls = std::max(mostDrawCalls, game.renderer->figures().drawCalls);
     }

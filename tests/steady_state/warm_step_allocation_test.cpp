@@ -1,10 +1,8 @@
 // Once a crowded round is warm, a frame (its fixed step with physics, wheels, bot driving, round
 // logic, markers and particles) makes no heap allocation. Counted through the global operator new
-// of this program; bench_round's fixed-step benchmark can print where a frame allocates.
-#include <atomic>
-#include <cstdlib>
+// of this program (support/allocation_counter.h); bench_round's fixed-step benchmark can print where
+// a frame allocates.
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,50 +20,9 @@
 #include "platform/reflect/json_codec.h"
 #include "round/safe_zones_controller.h"
 #include "services/ombrix_ab_test_manager.h"
+#include "support/allocation_counter.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/vantor_controller.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-// The nothrow forms too (std::stable_sort's buffer), so every block is freed by the matching side.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -135,9 +92,9 @@ TEST_F(CrowdedRound, WarmFramesAllocateNothing) {
             const platform::Vector3 place = bot.position();
             bot.SetPosition({place.x, -10.0f, place.z});
         }
-        const long long before = gAllocations.load();
+        const long long before = heap::allocations.load();
         engine.Frame();
-        const long long made = gAllocations.load() - before;
+        const long long made = heap::allocations.load() - before;
         total += made;
         if (made > 0) allocatingFrames.push_back(frame);
     }

@@ -1,7 +1,9 @@
-// Counts the heap allocations of a benchmark program through the global operator new. Include it
-// in exactly one source of the program (each bench/*.cpp is a whole program).
+// Counts a program's heap allocations through the global operator new, its plain and nothrow forms
+// (the library's temporary buffers take the nothrow one, and their delete must meet memory from the
+// same allocator). Include it in exactly one source of the program: a benchmark (each bench/*.cpp
+// is a whole program) or a test program's one test file.
 //
-// To find where a warm loop allocates, hold a bench::AllocationTrace over it: with
+// To find where a warm loop allocates, hold a heap::AllocationTrace over it: with
 // VANTOR_TRACE_ALLOCATIONS=N in the environment, the first N allocations inside print their size
 // and call stack to stderr (resolve the offsets with `addr2line -f -C -e PROGRAM OFFSET`).
 #pragma once
@@ -14,7 +16,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace bench {
+namespace heap {
 inline std::atomic<long long> allocations{0};
 inline std::atomic<int> tracesLeft{0};
 
@@ -43,28 +45,28 @@ inline void TraceAllocation(std::size_t size) {
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
     inside = false;
 }
-}  // namespace bench
+
+// Counts (and traces) one allocation taken from malloc; null when there is no memory.
+inline void* CountedAllocation(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracesLeft.load(std::memory_order_relaxed) > 0) TraceAllocation(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace heap
 
 // Kept out of line: inlined into callers, GCC would pair the built-in new with free and warn.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (bench::tracesLeft.load(std::memory_order_relaxed) > 0) bench::TraceAllocation(size);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    if (void* memory = heap::CountedAllocation(size)) return memory;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t size) {
     return operator new(size);
 }
-// The nothrow forms too (std::stable_sort's buffer), so every block is freed by the matching side.
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return heap::CountedAllocation(size);
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
+    return heap::CountedAllocation(size);
 }
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
