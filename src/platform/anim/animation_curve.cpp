@@ -64,7 +64,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0;
-    if (time <= _keys.front().time) return _keys.front().value;
+    // A time that is not a number reads as the start.
+    if (!(time > _keys.front().time)) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
     auto after = std::upper_bound(_keys.begin(), _keys.end(), time,
                                   [](float t, const Keyframe& key) { return t < key.time; });

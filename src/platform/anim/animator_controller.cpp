@@ -228,7 +228,8 @@ Vector4 AnimationTrack::Evaluate(float time) const {
         return {v, v, v, v};
     }
     if (keys.empty()) return {0, 0, 0, 0};
-    if (time <= keys.front().time) return keys.front().value;
+    // A time that is not a number reads as the start.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                   [](float t, const AnimationKey& key) { return t < key.time; });

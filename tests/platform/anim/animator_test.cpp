@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim_fixture.h"
+#include "platform/anim/animation_curve.h"
 #include "platform/log/debug.h"
 #include "platform/reflect/template.h"
 #include "platform/time/time.h"
@@ -249,6 +251,18 @@ TEST_F(AnimatedPropertiesTest, DisablingStartsOverUnlessTheStateIsKept) {
     animator->gameObject().SetActive(true);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Go"));
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+}
+
+// An infinite step (a speed beyond a float's range) leaves a time that is not a number; keys and
+// curves read it as their start instead of reading past their last key.
+TEST(AnimationTrackTest, ATimeThatIsNotANumberReadsAsTheStart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AnimationTrack keyed;
+    keyed.keys = {{0, {2, 0, 0, 0}}, {1, {4, 0, 0, 0}}};
+    EXPECT_EQ(keyed.Evaluate(nan).x, 2);
+    AnimationTrack curved;
+    curved.curve = AnimationCurve::Linear(0, 2, 1, 4);
+    EXPECT_EQ(curved.Evaluate(nan).x, 2);
 }
 
 // A looping state far shorter than a step counts at most as many cycles as an int holds.
