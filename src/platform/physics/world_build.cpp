@@ -10,6 +10,7 @@
 #include "platform/object/scene.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_overlap.h"
 #include "platform/physics/world_records.h"
 #include "platform/physics/world_shapes.h"
 
@@ -77,10 +78,21 @@ public:
 };
 
 // The dispatcher with room for a crowd's manifolds (the manifolds themselves come from its pool).
+// Convex pairs with a trigger get the overlap-only algorithm: a trigger reports enters and exits,
+// never contacts, so working out how deep a body sits inside one is wasted.
 class ReservingDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0,
+                                        const btCollisionObjectWrapper* body1,
+                                        btPersistentManifold* sharedManifold,
+                                        ebtDispatcherQueryType queryType) override {
+        if (queryType == BT_CONTACT_POINT_ALGORITHMS && IsConvexTriggerPair(*body0, *body1))
+            return NewTriggerOverlapAlgorithm(*this, sharedManifold);
+        return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
+    }
 };
 
 // Grows the pair cache's arrays and hash table to `pairs` by adding as many pairs of stand-in

@@ -1,8 +1,10 @@
-// Trigger enter and exit: once each per pass, to both sides' objects and bodies' objects; no exit
-// when a collider is deactivated or destroyed, an enter when a trigger appears over a body.
+// Trigger enter and exit: once each per pass, exactly while the shapes overlap, to both sides'
+// objects and bodies' objects; no exit when a collider is deactivated or destroyed, an enter when a
+// trigger appears over a body.
 #include <gtest/gtest.h>
 
 #include "physics_scene.h"
+#include "platform/physics/mesh_collider.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -108,6 +110,53 @@ TEST_F(TriggerTest, DisablingOrDestroyingTheBodyInsideReportsNoExit) {
     disabled.GetComponent<BoxCollider>()->SetEnabled(true);
     engine.RunFrames(1);
     EXPECT_EQ(zoneRecorder->Count("enter"), 3);
+}
+
+TEST_F(TriggerTest, ConvexMeshTriggerReportsExactlyWhileTheShapesOverlap) {
+    // A 30 x 6 x 30 convex mesh volume, as the safe zones are, its faces at x = +-15.
+    GameObject& volume = scene().CreateGameObject("Volume");
+    volume.transform().SetPosition({0, 10, 0});
+    volume.transform().SetLocalScale({15, 6, 15});
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1},
+                      {-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                       1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+    auto& collider = volume.AddComponent<MeshCollider>();
+    collider.sharedMesh = AssetRef<CollisionMesh>(mesh);
+    collider.convex = true;
+    collider.isTrigger = true;
+    auto& recorder = volume.AddComponent<Recorder>();
+    // A unit box body stepped across it; the hull's 0.01 m margin widens the volume to 15.01.
+    GameObject& box = MakeBox(scene(), "Box", {15.53f, 13, 0}, {1, 1, 1}, 1.0f);
+    box.GetComponent<RigidBody>()->isKinematic = true;
+    auto placeAt = [&](float x) {
+        box.transform().SetPosition({x, 13, 0});
+        engine.RunFrames(1);
+    };
+    placeAt(15.53f);
+    EXPECT_EQ(recorder.Count("enter"), 0) << "2 cm apart";
+    placeAt(15.49f);
+    EXPECT_EQ(recorder.Count("enter"), 1) << "2 cm deep";
+    for (float x : {10.0f, 0.0f, -15.49f}) {
+        placeAt(x);
+        EXPECT_EQ(recorder.Count("exit"), 0) << "inside at x = " << x;
+    }
+    placeAt(-15.53f);
+    EXPECT_EQ(recorder.Count("exit"), 1) << "2 cm out";
+    EXPECT_EQ(recorder.Count("enter"), 1);
+}
+
+TEST_F(TriggerTest, TriggerOnABodyEntersAndLeavesAnotherTrigger) {
+    GameObject& sensor = MakeBox(scene(), "Sensor", {-30, 2, -30}, {1, 1, 1}, 1.0f);
+    sensor.GetComponent<BoxCollider>()->isTrigger = true;
+    sensor.GetComponent<RigidBody>()->isKinematic = true;
+    engine.RunFrames(1);
+    EXPECT_EQ(zoneRecorder->Count("enter"), 1);
+    // 1 cm clear of the zone's face at x = -25: apart, though their bounds still overlap.
+    sensor.transform().SetPosition({-24.49f, 2, -30});
+    engine.RunFrames(1);
+    EXPECT_EQ(zoneRecorder->Count("exit"), 1);
 }
 
 // Destroys its own object on the first enter; the same step's other callbacks must skip it safely.
