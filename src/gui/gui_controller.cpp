@@ -51,6 +51,7 @@ VANTOR_REGISTER_COMPONENT(GuiController) {
     type.Field("VibrationOff", &GuiController::VibrationOff);
     type.Field("Loader", &GuiController::Loader);
     type.Field("GameStartHelper", &GuiController::GameStartHelper);
+    type.Field("MainScreenCamera", &GuiController::MainScreenCamera);
     type.Field("NoAdsButton", &GuiController::NoAdsButton);
     type.Field("RestorePurchaseButton", &GuiController::RestorePurchaseButton);
     type.Field("SkinsButton", &GuiController::SkinsButton);
@@ -222,6 +223,7 @@ void GuiController::ShowHideMainScreen(bool show) {
     ShowHide(MainScreenAnim, WindowRule::Resident, show && !RateAppShowned);
     if (!RateAppShowned) SetActive(GameStartHelper, show);
     if (show) {
+        SetActive(MainScreenCamera, true);
         OmbrixGDPR::CheckGDPR();
         OmbrixAdsManager::ShowCrossPromo();
     } else {
@@ -313,6 +315,7 @@ void GuiController::ShowHideBannersBg(bool show) {
 void GuiController::StartGame() {
     if (GameManager* manager = Manager()) manager->StartGame();
     ShowHideMainScreen(false);
+    SetActive(MainScreenCamera, false);
     if (ScoreController* score = _ScoreController.get()) score->ShowHideAdditionalInfo(false);
 }
 

@@ -95,6 +95,9 @@ public:
     platform::Ref<platform::GameObject> Loader;
     // The tap-to-start area, active exactly while the main screen shows.
     platform::Ref<platform::GameObject> GameStartHelper;
+    // The main screen's own virtual camera: active from the main screen's showing until a level
+    // starts, so the windows opened over the main screen keep its view.
+    platform::Ref<platform::GameObject> MainScreenCamera;
     platform::Ref<platform::GameObject> NoAdsButton;
     platform::Ref<platform::GameObject> RestorePurchaseButton;
     platform::Ref<platform::GameObject> SkinsButton;

@@ -1,6 +1,7 @@
 // The main-screen side of the GUI on the shipped scene: the rate-app window after level 3, the
-// window rules across the many paths that show the main screen, the coin counter and key slots,
-// and the settings switches.
+// window rules across the many paths that show the main screen, the main screen's camera, the coin
+// counter and key slots, and the settings switches.
+#include <algorithm>
 #include <string>
 
 #include "ads/ombrix_ads_manager.h"
@@ -8,6 +9,7 @@
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/device/device.h"
 #include "platform/object/game_object.h"
 #include "platform/store/player_prefs.h"
@@ -93,6 +95,38 @@ TEST_F(ScreensTest, ShowingTheMainScreenAgainPlaysNothingAndRepeatedHidesNeither
     // A pop-up never opened stays at rest when hidden.
     gui().ShowHideError(false);
     EXPECT_EQ(State("Canvas/ErrorWindow"), "IdleWindow");
+}
+
+TEST_F(ScreensTest, TheMainScreenHasItsOwnCameraAndPlayingHandsOverToTheRoundCameras) {
+    LoadScene();
+    RunSeconds(0.1f);
+    const platform::GameObject* mainCamera = platform::GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(mainCamera, nullptr);
+    const auto* brain = mainCamera->GetComponent<platform::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_NE(gui().MainScreenCamera.get(), nullptr);
+    const auto* mainScreenCamera = gui().MainScreenCamera->GetComponent<platform::VirtualCamera>();
+    ASSERT_NE(mainScreenCamera, nullptr);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), mainScreenCamera);
+    // A window over the main screen keeps its view.
+    Tap("Canvas/MainScreen/Content/SettingsButton");
+    RunSeconds(0.3f);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), mainScreenCamera);
+    Tap("Canvas/SettingsWindow/Content/CloseButton");
+    RunSeconds(0.3f);
+
+    StartLevel();
+    RunSeconds(0.1f);
+    const platform::VirtualCamera* live = brain->ActiveVirtualCamera();
+    EXPECT_TRUE(std::ranges::any_of(game().VirtualCameras, [live](const auto& camera) {
+        return live && camera.get() == live;
+    })) << "a round camera is live in play";
+
+    WinLevel();
+    Tap(WIN_CONTINUE);
+    RunSeconds(0.1f);
+    EXPECT_TRUE(gui().IsMainScreenShown());
+    EXPECT_EQ(brain->ActiveVirtualCamera(), mainScreenCamera);
 }
 
 TEST_F(ScreensTest, OpeningSettingsHidesTheMainScreenAndClosingBringsItBack) {
