@@ -76,6 +76,9 @@ constexpr float kModeVignette = 2;
 constexpr float kModePicture = 3;
 // The one sprite drawn as a shape of its own: a disc (or ellipse) filling the rectangle.
 constexpr std::string_view kDiscSprite = "ui/circle";
+// An arrowhead filling the rectangle, pointing along its node's turn about the screen's normal
+// (to the right when unturned), over a dark rim so it reads on any ground.
+constexpr std::string_view kArrowSprite = "ui/arrow";
 // Camera pictures grow in steps of this many pixels, so a window popping in does not remake them
 // every frame; the largest side they take.
 constexpr int kPictureStep = 64;
@@ -196,6 +199,12 @@ void UiRenderer::DrawScreenTint(const Color& color, float vignette) {
     Quad(screen, color, 0, kModeVignette, std::clamp(vignette, 0.0f, 1.0f), nullptr);
 }
 
+void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
+    for (Vector2 p : {a, b, c})
+        _vertices.push_back(
+            {p.x, p.y, 0, 0, color.r, color.g, color.b, color.a, 0, 0, 1e6f, 1e6f, 0, kModeShape, 1, 0});
+}
+
 void UiRenderer::RadialFill(const Rect& rect, const Color& color, float fill, float sweepDegrees,
                             int origin) {
     constexpr int kSegments = 40;
@@ -209,15 +218,32 @@ void UiRenderer::RadialFill(const Rect& rect, const Color& color, float fill, fl
     for (int i = 0; i < steps; ++i) {
         Vector2 a = point(start - sweep * static_cast<float>(i) / static_cast<float>(steps));
         Vector2 b = point(start - sweep * static_cast<float>(i + 1) / static_cast<float>(steps));
-        for (Vector2 p : {centre, a, b})
-            _vertices.push_back(
-                {p.x, p.y, 0, 0, color.r, color.g, color.b, color.a, 0, 0, 1e6f, 1e6f, 0, kModeShape, 1, 0});
+        Triangle(centre, a, b, color);
     }
+}
+
+void UiRenderer::Arrowhead(const Rect& rect, const Color& color, float degrees, float unit) {
+    const float radians = degrees * math::kDegToRad;
+    const Vector2 along(std::cos(radians), std::sin(radians));
+    const Vector2 across(-along.y, along.x);
+    const Vector2 centre = rect.center();
+    const float length = std::min(rect.width, rect.height) * 0.5f;
+    auto head = [&](float grow, const Color& fill) {
+        const float reach = length + grow;
+        Triangle(centre + along * reach, centre - along * reach * 0.7f + across * reach * 0.85f,
+                 centre - along * reach * 0.7f - across * reach * 0.85f, fill);
+    };
+    head(5 * unit, Color{0.07f, 0.05f, 0.16f, 0.85f * color.a});
+    head(0, color);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, float unit) {
     Color color = WithAlpha(image.color, alpha);
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
+    if (image.sprite == kArrowSprite) {
+        Arrowhead(rect, color, image.transform().localEulerAngles().z, unit);
+        return;
+    }
     Rect shown = rect;
     if (image.imageType == ImageType::Filled) {
         float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);

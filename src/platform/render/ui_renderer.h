@@ -1,8 +1,9 @@
 // UiRenderer: the 2D pass. Draws every canvas (by sortingOrder, nested canvases as roots of their
 // own) depth-first with later siblings on top: images as rounded rectangles (plain backgrounds
 // that cover the screen stay square; buttons get a soft drop shadow; the sprite "ui/circle" is a
-// disc) with their fill amount, texts from the glyph atlas laid out in their rectangles (wrapped
-// when the rectangle has room for more lines, else shrunk to fit), alphas multiplied down the
+// disc, "ui/arrow" an arrowhead turned with its node's rotation about the screen's normal) with
+// their fill amount, texts from the glyph atlas laid out in their rectangles (wrapped when the
+// rectangle has room for more lines, else shrunk to fit), alphas multiplied down the
 // canvas groups; and, under the canvases, the 3D text labels placed where their objects appear on
 // screen, with a dark outline. Raw images show the pictures of cameras that draw into a named
 // texture: the pass keeps one render target per name (grown, never shrunk, to the size the images
@@ -80,6 +81,9 @@ private:
     void Quad(const Rect& rect, const Color& color, float radius, float mode, float feather,
               const Glyph* glyph);
     void RadialFill(const Rect& rect, const Color& color, float fill, float sweepDegrees, int origin);
+    void Triangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
+    // The arrow sprite: a head turned `degrees` anticlockwise from +x, over a dark rim.
+    void Arrowhead(const Rect& rect, const Color& color, float degrees, float unit);
     void GlyphRun(std::string_view text, std::size_t begin, std::size_t end, Vector2 pen, float scale,
                   const Color& color, FontFace face);
     float MeasureRun(std::string_view text, std::size_t begin, std::size_t end, float scale,
