@@ -277,6 +277,8 @@ private:
 
     // Game time at the level's start, in double so a long session keeps whole-second accuracy.
     double _startLevelTime = 0;
+    // The car ResetPlayer last armed (cameras aimed, start handler bound).
+    platform::Ref<platform::Component> _armedPlayer;
     int _levelProgress = 0;
     std::string _currentEnvPrefabName;
     platform::Ref<platform::GameObject> _currentEnv;

@@ -38,6 +38,8 @@ void GameManager::StartGame() {
         Debug::LogError("GameManager: no entry of the level list loads; the game cannot start");
         return;
     }
+    // A car worn since the level was loaded is armed as the loaded one was.
+    if (CurrentPlayerController.component() != _armedPlayer.get()) ResetPlayer();
     GameOver = false;
     _skipOrReviveOpen = false;
     StartLevelAnalytics(CurrentLevel);
@@ -237,6 +239,7 @@ int GameManager::GetLevelCount() const {
 void GameManager::ResetPlayer() {
     OnGameStateChanged.RemoveAllListeners();
     if (PlayerLink* player = CurrentPlayerController.get()) player->ResetPlayer();
+    _armedPlayer = CurrentPlayerController.component();
     // Calls whichever car is worn when the state changes (a skin may be changed on the main screen).
     OnGameStateChanged.AddListener([this](GameState state) {
         if (PlayerLink* current = CurrentPlayerController.get()) current->OnStartGameHandler(state);

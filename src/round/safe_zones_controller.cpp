@@ -112,8 +112,15 @@ void SafeZonesController::PreparePlayer() {
         platform::Debug::LogError("SafeZonesController: there is no player car to referee");
         return;
     }
-    if (!_playerAgent) _playerAgent = root->gameObject().GetComponentInChildren<SafeZoneAgent>();
+    // The worn car may have been replaced since the level was loaded (a skin worn on the main
+    // screen): agent, controls and marker are taken from the car worn now.
+    _playerAgent = root->gameObject().GetComponentInChildren<SafeZoneAgent>();
     _player = root->gameObject().GetComponent<CarUserController>();
+    CountdownData* marker = _playerCountdown.get();
+    if (marker && !marker->transform().IsChildOf(root->transform())) {
+        platform::Destroy(&marker->gameObject());
+        _playerCountdown = nullptr;
+    }
     if (!_playerCountdown) CreatePlayerMarker();
     WirePlayerMarker();
 }
@@ -259,6 +266,7 @@ void SafeZonesController::IncrementRadius(float increment, platform::Vector2 lim
 void SafeZonesController::InitializeZones() {
     // A level started in the frame it was loaded is prepared first.
     Prepare();
+    PreparePlayer();
     _botsCountDowns.clear();
     GameManager* gameManager = GameManager::Instance();
     platform::Component* root = gameManager ? gameManager->CurrentPlayerController.component() : nullptr;

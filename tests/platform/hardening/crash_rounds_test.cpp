@@ -26,7 +26,7 @@
 #include "core/game_manager.h"
 #include "core/profile_codec.h"
 #include "gui/gui_controller.h"
-#include "platform/hardening/headless_game.h"
+#include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
 #include "platform/store/sqlite_store.h"

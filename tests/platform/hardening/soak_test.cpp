@@ -29,7 +29,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "core/game_manager.h"
 #include "platform/event/event.h"
-#include "platform/hardening/headless_game.h"
+#include "support/headless_game.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"

@@ -17,7 +17,7 @@
 #include "core/game_manager.h"
 #include "core/profile_codec.h"
 #include "platform/hardening/fault_vfs.h"
-#include "platform/hardening/headless_game.h"
+#include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
 #include "platform/store/sqlite_store.h"

@@ -1,4 +1,4 @@
-#include "platform/hardening/headless_game.h"
+#include "support/headless_game.h"
 
 #include <climits>
 

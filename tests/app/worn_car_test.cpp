@@ -1,0 +1,84 @@
+// A car worn on the main screen between two levels is the car the next level plays: the round's
+// cameras, the player's marker and name, the zone membership and the autoplay all take it.
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/player_controller.h"
+#include "gui/gui_controller.h"
+#include "platform/camera/follow_camera_rig.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/object/game_object.h"
+#include "platform/ui/text_mesh_3d.h"
+#include "round/countdown_data.h"
+#include "round/safe_zone_agent.h"
+#include "round/safe_zones_controller.h"
+#include "round/vantors_game_manager.h"
+#include "support/headless_game.h"
+
+namespace {
+
+class WornCarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / ("vantor-worn-car-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    std::filesystem::path dataDir;
+};
+
+GameManager& Manager() {
+    return *GameManager::Instance();
+}
+
+TEST_F(WornCarTest, TheNextLevelPlaysTheCarWornOnTheMainScreen) {
+    HeadlessGame game(dataDir, 3);
+    ASSERT_EQ(game.error(), "");
+    ASSERT_TRUE(game.PlayLevels(1));
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            auto* gui = platform::FindObjectOfType<GuiController>();
+            return Manager().GameOver && gui && gui->IsMainScreenShown();
+        },
+        6000));
+    const std::vector<int> locked = Manager().GetLockedCommonSkins();
+    ASSERT_FALSE(locked.empty());
+    platform::Component* before = Manager().CurrentPlayerController.component();
+    Manager().UnlockSkin(locked.front(), true);
+    auto* car = Manager().CurrentPlayerController.As<PlayerController>();
+    ASSERT_TRUE(car && car != before);
+    const platform::Ref<PlayerController> worn(car);
+
+    // The autoplay taps the main screen; the level starts with the new car.
+    ASSERT_TRUE(game.RunUntil([] { return !Manager().GameOver; }, 3000));
+    game.RunFrames(2);
+    ASSERT_TRUE(worn);
+    VantorsGameManager* round = VantorsGameManager::Instance();
+    ASSERT_TRUE(round && round->VCam && round->PlayerCameraFollower);
+    EXPECT_EQ(round->VCam->Follow.get(), car->Follow.get());
+    EXPECT_EQ(round->VCam->LookAt.get(), car->Look.get());
+    EXPECT_TRUE(round->PlayerCameraFollower->Target &&
+                round->PlayerCameraFollower->Target->IsChildOf(car->transform()));
+
+    auto* zones = Manager().CurrentLevelGO->GetComponentInChildren<SafeZonesController>();
+    ASSERT_NE(zones, nullptr);
+    CountdownData* marker = zones->_playerCountdown.get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->transform().IsChildOf(car->transform()));
+    ASSERT_TRUE(marker->TextCountdown);
+    EXPECT_EQ(marker->TextCountdown->text, Manager().GetPlayerNickname());
+    SafeZoneAgent* agent = zones->_playerAgent.get();
+    ASSERT_TRUE(agent && agent->transform().IsChildOf(car->transform()));
+
+    // Driven by the autoplay, the car reaches the zone within the first cycle and the round counts it in.
+    ASSERT_TRUE(game.RunUntil([&] { return Manager().GameOver || agent->SafeZoneStatus; }, 60 * 60));
+    EXPECT_FALSE(Manager().GameOver);
+    EXPECT_TRUE(agent->SafeZoneStatus);
+}
+
+}  // namespace
