@@ -21,6 +21,7 @@
 #include "round/game_gui.h"
 #include "round/safe_zones_controller.h"
 #include "services/ombrix_gdpr_canvas.h"
+#include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
 
 using namespace platform;
@@ -43,6 +44,12 @@ std::string ArenaName(const std::string& path) {
 SafeZonesController* ZonesOf(GameManager& gameManager) {
     GameObject* level = gameManager.CurrentLevelGO.get();
     return level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+}
+
+int LivingBots(const SafeZonesController& zones) {
+    int living = 0;
+    for (const auto& bot : zones.Bots) living += bot && !bot->IsDestroyed ? 1 : 0;
+    return living;
 }
 
 CarUserController* PlayerCar(GameManager& gameManager) {
@@ -134,7 +141,7 @@ void AutoplayDriver::WriteRecord(bool won) {
 void AutoplayDriver::WriteSessionLine() {
     GameManager* gameManager = GameManager::Instance();
     if (!gameManager || !_output) return;
-    nlohmann::ordered_json session = {{"levels", _levelsPlayed}};
+    nlohmann::ordered_json session = {{"levels", _levelsPlayed}, {"carSeconds", Tenths(_carSeconds)}};
     _windows.tally().AddTo(session);
     nlohmann::ordered_json line = {{"session", session}};
     AddRewardFigures(line, *gameManager);
@@ -178,6 +185,7 @@ void AutoplayDriver::Drive(GameManager& gameManager) {
     CarUserController* car = PlayerCar(gameManager);
     if (!zones) return;
     _observer.Observe(*zones, Time::deltaTime());
+    _carSeconds += Time::deltaTime() * (LivingBots(*zones) + 1);  // the bots and the player's car
     const bool canDrive = car && !gameManager.GameOver && !car->_lockedMovement && !car->_resettingFloor &&
                           !car->_resettingRotation;
     if (!canDrive) {

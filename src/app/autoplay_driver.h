@@ -9,7 +9,8 @@
 // report, when given): level, entry, result, score, best, coins, duration (game seconds), then the
 // round's figures as RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles,
 // botCyclesReached, stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows
-// are done it writes one closing line: {"session": {"levels", the reward tally}, coinsBanked, keys,
+// are done it writes one closing line: {"session": {"levels", "carSeconds" (the cars alive, bots and
+// the player's, summed over the game seconds of every round), the reward tally}, coinsBanked, keys,
 // skinsOwned}. Lives in the persistent scene, so it survives the boot's scene change.
 #pragma once
 
@@ -68,6 +69,7 @@ private:
     std::ostream* _report = nullptr;
     int _levelsToPlay = 1;
     int _levelsPlayed = 0;
+    double _carSeconds = 0;
     bool _finished = false;
     Phase _phase = Phase::Booting;
     // Frames to wait before the next tap: a press and its release take two frames.

@@ -107,7 +107,11 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
                                   "open_field"};
     int expectedLevel = 1;
     int best = 0;
+    double playerSeconds = 0;
+    double crowdSeconds = 0;
     for (const auto& line : lines) {
+        playerSeconds += line["duration"].get<double>();
+        crowdSeconds += line["duration"].get<double>() * (line["bots"].get<double>() + 1);
         EXPECT_EQ(line["level"].get<int>(), expectedLevel) << line;
         EXPECT_EQ(line["entry"].get<int>(), (expectedLevel - 1) % 5) << line;
         EXPECT_GT(line["duration"].get<double>(), 0.0);
@@ -131,6 +135,10 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
         if (result == "win") ++expectedLevel;
         best = std::max(best, line["best"].get<int>());
     }
+    // The cars alive: the player's car all round long, the bots until they are destroyed.
+    const double carSeconds = closing["session"]["carSeconds"].get<double>();
+    EXPECT_GT(carSeconds, playerSeconds * 1.5) << closing;
+    EXPECT_LE(carSeconds, crowdSeconds + 1.0) << closing;
     const nlohmann::json& last = lines.back();
     nlohmann::json prefs = Prefs();
     EXPECT_EQ(prefs.value("coins", 0), closing["coinsBanked"].get<int>());
