@@ -14,6 +14,7 @@ VANTOR_REGISTER_RECORD(GraphicsSettings) {
     type.Field("FogEndDistance", &GraphicsSettings::FogEndDistance);
     type.Field("OverrideCameraSettings", &GraphicsSettings::OverrideCameraSettings);
     type.Field("CameraBackgroundColor", &GraphicsSettings::CameraBackgroundColor);
+    type.Field("SkyTopColor", &GraphicsSettings::SkyTopColor);
     type.Field("OverrideDirectionalLightSettings", &GraphicsSettings::OverrideDirectionalLightSettings);
     type.Field("DirectionalLightRotation", &GraphicsSettings::DirectionalLightRotation);
     type.Field("DirectionalLightIntensity", &GraphicsSettings::DirectionalLightIntensity);
@@ -21,6 +22,8 @@ VANTOR_REGISTER_RECORD(GraphicsSettings) {
     type.Field("DirectionalLightColor", &GraphicsSettings::DirectionalLightColor);
     type.Field("OverrideAmbientSkySettings", &GraphicsSettings::OverrideAmbientSkySettings);
     type.Field("AmbientSkyColor", &GraphicsSettings::AmbientSkyColor);
+    type.Field("AmbientGroundColor", &GraphicsSettings::AmbientGroundColor);
+    type.Field("Exposure", &GraphicsSettings::Exposure);
 }
 
 VANTOR_REGISTER_RECORD(GraphicsPresetsSettings) {
@@ -71,6 +74,7 @@ void GraphicsManager::ChangePreset(GraphicsPresetsEnum Preset) {
         look.fogEndDistance = settings.FogEndDistance;
     }
     if (settings.OverrideCameraSettings) {
+        look.skyTopColor = settings.SkyTopColor;
         if (platform::Camera* camera = MainCamera.get())
             camera->backgroundColor = settings.CameraBackgroundColor;
         else
@@ -89,5 +93,9 @@ void GraphicsManager::ChangePreset(GraphicsPresetsEnum Preset) {
                 "GraphicsManager");
         }
     }
-    if (settings.OverrideAmbientSkySettings) look.ambientSkyColor = settings.AmbientSkyColor;
+    if (settings.OverrideAmbientSkySettings) {
+        look.ambientSkyColor = settings.AmbientSkyColor;
+        look.ambientGroundColor = settings.AmbientGroundColor;
+        look.exposure = settings.Exposure;
+    }
 }

@@ -1,7 +1,7 @@
 // Graphics presets: GraphicsSettingsConfig (configuration asset) lists looks by preset name; each
-// look has four groups (fog, camera background, sun light, ambient sky), each applied only when its
-// override flag is set. GraphicsManager is the scene singleton that applies one: the level start
-// asks for the level's preset. A preset that is not listed changes nothing and logs an error; a
+// look has four groups (fog, camera background and sky, sun light, ambient and exposure), each
+// applied only when its override flag is set. GraphicsManager is the scene singleton that applies one: the
+// level start asks for the level's preset. A preset that is not listed changes nothing and logs an error; a
 // group whose camera or light is missing logs an error and the later groups still apply.
 #pragma once
 
@@ -29,6 +29,9 @@ struct GraphicsSettings {
     float FogEndDistance = 260;
     bool OverrideCameraSettings = false;
     platform::Color CameraBackgroundColor{0.55f, 0.78f, 0.95f, 1};
+    // The sky's colour overhead, above a gradient from the fog colour; zero alpha keeps the flat
+    // background.
+    platform::Color SkyTopColor{0, 0, 0, 0};
     bool OverrideDirectionalLightSettings = false;
     platform::Vector3 DirectionalLightRotation{50, -30, 0};
     float DirectionalLightIntensity = 1;
@@ -36,6 +39,9 @@ struct GraphicsSettings {
     platform::Color DirectionalLightColor{1, 0.95f, 0.84f, 1};
     bool OverrideAmbientSkySettings = false;
     platform::Color AmbientSkyColor{0.62f, 0.70f, 0.82f, 1};
+    platform::Color AmbientGroundColor{0.56f, 0.50f, 0.46f, 1};
+    // Scales lit colours so that sunlit ground keeps its colour rather than washing out.
+    float Exposure = 1;
 };
 
 struct GraphicsPresetsSettings {

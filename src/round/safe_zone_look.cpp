@@ -5,6 +5,7 @@
 
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
+#include "platform/object/transform.h"
 #include "platform/reflect/registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/time/time.h"
@@ -19,6 +20,8 @@ VANTOR_REGISTER_COMPONENT(SafeZoneLook) {
     type.Field("CriticalPulse", &SafeZoneLook::CriticalPulse);
     type.Field("PulseDepth", &SafeZoneLook::PulseDepth);
     type.Field("BlendSeconds", &SafeZoneLook::BlendSeconds);
+    type.Field("FullWallRadius", &SafeZoneLook::FullWallRadius);
+    type.Field("LowWallShare", &SafeZoneLook::LowWallShare);
 }
 
 namespace {
@@ -41,7 +44,17 @@ int SafeZoneLook::Stage() const {
     return controller->_invokedWarningStageCountdown ? 1 : 0;
 }
 
+void SafeZoneLook::FitWallHeight() {
+    const platform::Transform* zone = transform().parent();
+    if (!zone) return;
+    const float ratio = FullWallRadius > 0 ? std::max(zone->localScale().x, 0.0f) / FullWallRadius : 1.0f;
+    const float share = std::clamp(ratio * ratio, std::clamp(LowWallShare, 0.0f, 1.0f), 1.0f);
+    platform::Vector3 scale = transform().localScale();
+    if (scale.y != share) transform().SetLocalScale({scale.x, share, scale.z});
+}
+
 void SafeZoneLook::Update() {
+    FitWallHeight();
     platform::MeshRenderer* renderer = _renderer.get();
     if (!renderer) return;
     const int stage = Stage();

@@ -59,4 +59,22 @@ TEST_F(ZoneLookTest, TheColourFollowsTheStageAndItsPulseStaysUnderTheStageStreng
     }
 }
 
+// A zone that has shrunk to about a car's size keeps only a low rim, so its wall never stands
+// through the car inside it; a large zone keeps its whole wall.
+TEST_F(ZoneLookTest, TheWallLowersAsTheZoneShrinksToACarsSize) {
+    platform::GameObject& zone = scene().CreateGameObject("Zone");
+    look->transform().SetParent(&zone.transform(), false);
+    struct Case {
+        float radius, lowest, highest;
+    };
+    for (const Case& c : {Case{20, 1, 1}, Case{6, 1, 1}, Case{3, 0.2f, 0.3f}, Case{1, 0.05f, 0.07f},
+                          Case{0.2f, 0.05f, 0.07f}}) {
+        zone.transform().SetLocalScale({c.radius, 6, c.radius});
+        engine.RunFrames(1);
+        const float height = look->transform().localScale().y;
+        EXPECT_GE(height, c.lowest) << "radius " << c.radius;
+        EXPECT_LE(height, c.highest) << "radius " << c.radius;
+    }
+}
+
 }  // namespace

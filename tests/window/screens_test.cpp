@@ -1,5 +1,6 @@
 // Scripted window runs of the vantor executable: --screenshot writes the frame asked for, and
 // each screen draws something where it should (never compared pixel by pixel).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,21 @@ struct Picture {
         }
         return levels;
     }
+    // Share of the pixels between two heights (fractions) with a channel at its top value.
+    float ClippedShare(float fromY, float toY) const {
+        int clipped = 0, total = 0;
+        for (int y = static_cast<int>(fromY * static_cast<float>(height));
+             y < static_cast<int>(toY * static_cast<float>(height)); ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p =
+                    &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4];
+                clipped += std::max({p[0], p[1], p[2]}) >= 253 ? 1 : 0;
+                ++total;
+            }
+        return total ? static_cast<float>(clipped) / static_cast<float>(total) : 1.0f;
+    }
 };
 
 class ScreensTest : public ::testing::Test {
@@ -49,13 +65,18 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-    // Runs the game in the window for `frames` frames and loads the screenshot of the last one.
-    Picture Shot(const std::string& arguments, int frames) {
+    // Runs the game in the window for `frames` frames and loads the screenshot of the last one. An
+    // autoplay run cut short by the frame count reports its unplayed levels as a failure: those
+    // runs pass `finishes` false.
+    Picture Shot(const std::string& arguments, int frames, bool finishes = true) {
         std::filesystem::path file = dataDir / "shot.png";
         std::string command = "'" + binary.string() + "' --data-dir '" + dataDir.string() +
                               "' --screenshot '" + file.string() + "' --frames " + std::to_string(frames) +
                               " " + arguments + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const int status = std::system(command.c_str());
+        if (finishes) {
+            EXPECT_EQ(status, 0) << command;
+        }
         Picture picture;
         int channels = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
@@ -102,6 +123,19 @@ TEST_F(ScreensTest, TheGarageShowsTheWornCarInItsPreview) {
     ASSERT_EQ(garage.width, 540);
     EXPECT_GE(garage.LevelsAlongRow(0.27f, 0.2f, 0.8f), 5)
         << "a car on its turntable across the preview area";
+}
+
+// Sunlit ground and walls keep their colour: a bright palette under the sun must not clip to flat
+// white or neon over the play area (between the counters at the top and the banner at the bottom;
+// labels and smoke puffs may touch white).
+TEST_F(ScreensTest, NoArenaClipsToFlatColourInPlay) {
+    for (const char* arena :
+         {"island_ring", "stepped_plateau", "city_block", "narrow_bridge", "open_field"}) {
+        Picture picture =
+            Shot(std::string("--consent-flow off --autoplay --debug-level levels/") + arena, 90, false);
+        ASSERT_EQ(picture.width, 540) << arena;
+        EXPECT_LT(picture.ClippedShare(0.14f, 0.9f), 0.05f) << arena;
+    }
 }
 
 TEST_F(ScreensTest, ScreenshotNeedsAWindow) {

@@ -166,9 +166,10 @@ void GlRenderer::Draw(float interpolation) {
         const Color& background = camera->backgroundColor;
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const bool sky = _passes->scene.DrawSky(view);
         _passes->scene.Draw(view, interpolation, Time::time());
         _passes->effects.Draw(view, Time::time());
-        sceneCalls = _passes->scene.drawCalls() + _passes->effects.drawCalls();
+        sceneCalls = _passes->scene.drawCalls() + _passes->effects.drawCalls() + (sky ? 1 : 0);
         sceneInstances = _passes->scene.instancesDrawn();
         if (graded) {
             _passes->post.End(look, viewport);

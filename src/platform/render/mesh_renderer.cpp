@@ -10,7 +10,7 @@ namespace platform {
 
 VANTOR_REGISTER_ENUM(MeshShape, {"Box", 0}, {"Cylinder", 1}, {"Ramp", 2}, {"Wheel", 3}, {"Plane", 4},
                      {"Sphere", 5});
-VANTOR_REGISTER_ENUM(MaterialKind, {"Lit", 0}, {"Unlit", 1}, {"Water", 2}, {"Zone", 3});
+VANTOR_REGISTER_ENUM(MaterialKind, {"Lit", 0}, {"Unlit", 1}, {"Water", 2}, {"Zone", 3}, {"Ground", 4});
 
 VANTOR_REGISTER_COMPONENT(platform::MeshRenderer) {
     type.Field("shape", &MeshRenderer::shape);

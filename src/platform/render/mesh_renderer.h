@@ -48,6 +48,9 @@ enum class MaterialKind {
     // edge, and a bright rim on the ground around a faint floor; unlit and translucent by its
     // colour's alpha, casts no shadow.
     Zone = 3,
+    // Lit, with broad light and dark patches and fine mottling in world space on its upward faces
+    // (open ground: grass, sand, earth).
+    Ground = 4,
 };
 
 class MeshRenderer final : public Component {

@@ -1,7 +1,7 @@
-// RenderSettings: the scene-wide look the renderer reads each frame: linear fog in view distance
-// and the sky/ground ambient light (surfaces facing up take the sky's colour, facing down the
-// ground's). One set per engine, back to the defaults when an engine starts; graphics presets
-// change it at run time.
+// RenderSettings: the scene-wide look the renderer reads each frame: linear fog in view distance,
+// the sky/ground ambient light (surfaces facing up take the sky's colour, facing down the
+// ground's), the exposure of lit surfaces and the sky's gradient. One set per engine, back to the
+// defaults when an engine starts; graphics presets change it at run time.
 #pragma once
 
 #include "platform/object/math.h"
@@ -15,6 +15,11 @@ struct RenderLook {
     float fogEndDistance = 260;
     Color ambientSkyColor{0.62f, 0.70f, 0.82f, 1};
     Color ambientGroundColor{0.56f, 0.50f, 0.46f, 1};
+    // Scales lit colours before their soft shoulder (a top face in full sun lands near its colour).
+    float exposure = 1;
+    // The sky behind the scene: a gradient from the fog colour at the horizon up to this colour,
+    // with a glow around the sun; none (the camera's flat background) when its alpha is zero.
+    Color skyTopColor{0, 0, 0, 0};
 };
 
 class RenderSettings {

@@ -29,10 +29,8 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTrimColor;
 layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
-out vec4 vLightSpace;
 out vec2 vPattern;
 out vec3 vLocal;
 out float vTrim;
@@ -41,12 +39,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // A zone's floor disc floats a little above the ground it lies on.
-    if (aParams.z > 2.5 && aPosition.y < -0.499) world.y += 0.06;
+    if (abs(aParams.z - 3.0) < 0.5 && aPosition.y < -0.499) world.y += 0.06;
     vWorld = world.xyz;
     vLocal = aPosition;
     vTrim = aTrim;
     vColor = mix(aColor, aTrimColor, aTrim);
-    vLightSpace = uLightViewProjection * world;
     vPattern = world.xz * 0.06 + aParams.xy;
     vMaterial = aParams.z;
     gl_Position = uViewProjection * world;
@@ -56,11 +53,11 @@ void main() {
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
-in vec4 vLightSpace;
 in vec2 vPattern;
 in vec3 vLocal;
 in float vTrim;
 flat in float vMaterial;
+uniform mat4 uLightViewProjection;
 uniform vec3 uTowardsSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -70,61 +67,112 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform float uTime;
 uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uExposure;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-float Lightness() {
-    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+// The sun's share reaching this point. The lookup starts from the point pushed out along its
+// normal by about a shadow texel (more the more the surface turns from the sun), with a depth bias
+// that grows with the slope, so lit faces never shadow themselves in stripes; a 4 x 4 grid of
+// filtered taps softens the edges.
+float Lightness(vec3 normal, float facing) {
+    float slope = sqrt(max(1.0 - facing * facing, 0.0)) / max(facing, 0.2);
+    vec3 offset = normal * uShadowTexel * (1.5 + 1.5 * (1.0 - facing));
+    vec4 lightSpace = uLightViewProjection * vec4(vWorld + offset, 1.0);
+    vec3 p = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    float depth = p.z - 0.0004 - 0.0006 * min(slope, 5.0);
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.002));
-    return mix(1.0, sum / 9.0, uShadowStrength);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * texel, depth));
+    float shade = sum / 16.0;
+    // Fades out towards the map's border instead of ending in a line.
+    vec2 border = min(p.xy, 1.0 - p.xy);
+    shade = mix(1.0, shade, smoothstep(0.0, 0.06, min(border.x, border.y)));
+    return mix(1.0, shade, uShadowStrength);
+}
+
+// Cheap smooth noise in world metres, for the ground's patches.
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
+
+// Ground detail on up-facing faces: broad light and dark patches and fine mottling, in world
+// space so neighbouring pieces of ground join up.
+vec3 GroundColor(vec3 base, vec3 normal) {
+    vec2 p = vWorld.xz;
+    float patches = Noise(p * 0.045) * 0.6 + Noise(p * 0.13) * 0.4;
+    float grain = Noise(p * 0.9);
+    float shade = 0.86 + 0.24 * patches + 0.07 * grain;
+    return base * mix(1.0, shade, smoothstep(0.6, 0.9, normal.y));
 }
 
 // A zone drawn on its cylinder: no cap, so the view from above stays clear; a wall strongest at
 // its foot and fading upwards under a bright top edge; on the ground a bright rim around a faint
-// floor. The renderer's colour and alpha set the tint and the strength (the pulse).
+// floor. The renderer's colour and alpha set the tint and the strength (the pulse); the edges stay
+// bright through the pulse's low point.
 vec4 ZoneColor() {
     vec3 color = vColor.rgb;
+    float strength = vColor.a;
     float alpha;
     if (vLocal.y < -0.499) {
         float r = length(vLocal.xz) * 2.0;
         float rim = smoothstep(0.88, 0.96, r);
-        alpha = 0.16 + 0.84 * rim;
-        color = mix(color, vec3(1.0), 0.55 * smoothstep(0.955, 0.985, r));
+        float inner = smoothstep(0.955, 0.985, r);
+        alpha = strength * (0.14 + 0.86 * rim) + 0.25 * inner;
+        color = mix(color * 0.75, mix(color, vec3(1.0), 0.5), inner);
     } else {
         float h = vLocal.y + 0.5;
-        float edge = smoothstep(0.9, 1.0, h);
-        alpha = mix(0.85, 0.1, sqrt(h)) + 0.8 * edge;
-        color = mix(color, vec3(1.0), 0.6 * edge + 0.35 * (1.0 - smoothstep(0.0, 0.08, h)));
+        float edge = smoothstep(0.88, 1.0, h);
+        alpha = strength * mix(0.9, 0.12, sqrt(h)) + 0.75 * edge;
+        // Deep colour at the foot (it reads against pale ground), bright at the top edge.
+        float foot = 1.0 - smoothstep(0.0, 0.1, h);
+        color = mix(color * (1.0 - 0.3 * foot), mix(color, vec3(1.0), 0.55), edge);
     }
-    return vec4(color, clamp(vColor.a * alpha, 0.0, 1.0));
+    return vec4(color, clamp(alpha, 0.0, 1.0));
+}
+
+// A soft shoulder instead of a hard clip: bright lit colours keep their hue and detail.
+vec3 Shoulder(vec3 c) {
+    float peak = max(max(c.r, c.g), c.b);
+    const float knee = 0.82;
+    if (peak <= knee) return c;
+    float mapped = knee + (1.0 - knee) * (1.0 - exp(-(peak - knee) / (1.0 - knee)));
+    return c * (mapped / peak);
 }
 
 void main() {
-    if (vMaterial > 2.5 && vTrim < 0.5) discard;
+    if (vMaterial > 2.5 && vMaterial < 3.5 && vTrim < 0.5) discard;
     vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toCamera = uCameraPosition - vWorld;
     if (dot(normal, toCamera) < 0.0) normal = -normal;
-    vec4 base4 = vMaterial > 2.5 ? ZoneColor() : vColor;
+    bool zone = vMaterial > 2.5 && vMaterial < 3.5;
+    bool unlit = vMaterial > 0.5 && vMaterial < 1.5;
+    vec4 base4 = zone ? ZoneColor() : vColor;
     vec3 base = base4.rgb;
     vec3 lit = base;
-    if (vMaterial < 0.5 || (vMaterial > 1.5 && vMaterial < 2.5)) {
-        if (vMaterial > 1.5) {
+    if (!zone && !unlit) {
+        if (vMaterial > 3.5) base = GroundColor(base, normal);
+        if (vMaterial > 1.5 && vMaterial < 2.5) {
             float wave = sin(vPattern.x * 9.0 + uTime * 0.9) * sin(vPattern.y * 7.0 - uTime * 0.7);
             float crest = smoothstep(0.8, 1.0, wave);
             base = base * (0.94 + 0.06 * wave) + vec3(0.12) * crest;
         }
-        float diffuse = max(dot(normal, uTowardsSun), 0.0) * Lightness();
+        float facing = dot(normal, uTowardsSun);
+        float diffuse = facing > 0.0 ? facing * Lightness(normal, facing) : 0.0;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
-        lit = base * (ambient + uSunColor * diffuse);
-        if (vMaterial > 1.5) {
+        lit = base * (ambient + uSunColor * diffuse) * uExposure;
+        if (vMaterial > 1.5 && vMaterial < 2.5) {
             vec3 halfway = normalize(uTowardsSun + normalize(toCamera));
-            lit += uSunColor * pow(max(dot(normal, halfway), 0.0), 60.0) * 0.5;
+            lit += uSunColor * pow(max(dot(normal, halfway), 0.0), 60.0) * 0.4;
         }
-        lit = min(lit, vec3(1.0));
+        lit = Shoulder(lit);
     }
     float distanceToCamera = length(toCamera);
     float fog = uFog.z * clamp((distanceToCamera - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -149,9 +197,39 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky: one triangle over the whole view, coloured by the direction each pixel looks along.
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vFar = far.xyz / far.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 direction = normalize(vFar - uCameraPosition);
+    float up = max(direction.y, 0.0);
+    vec3 color = mix(uHorizon, uTop, pow(smoothstep(0.0, 0.75, up), 0.7));
+    float sun = max(dot(direction, uTowardsSun), 0.0);
+    color += uSunColor * (0.18 * pow(sun, 8.0) + 0.25 * pow(sun, 200.0));
+    fragColor = vec4(min(color, vec3(0.97)), 1.0);
+}
+)";
+
 constexpr std::uint64_t kTranslucentBit = 1ull << 63;
 // Half width of the square the shadow map covers around the camera's focus, in metres.
-constexpr float kShadowHalfExtent = 45;
+constexpr float kShadowHalfExtent = 38;
 constexpr float kShadowDepth = 260;
 
 void CopyColor(float (&out)[4], const Color& color) {
@@ -174,7 +252,9 @@ Vector3 ToVector(const Color& color, float scale = 1) {
 bool SceneRenderer::Init() {
     _litProgram = gl::BuildProgram("lit", kLitVertex, kLitFragment);
     _shadowProgram = gl::BuildProgram("shadow", kShadowVertex, kShadowFragment);
-    if (!_litProgram || !_shadowProgram) return false;
+    _skyProgram = gl::BuildProgram("sky", kSkyVertex, kSkyFragment);
+    if (!_litProgram || !_shadowProgram || !_skyProgram) return false;
+    glGenVertexArrays(1, &_skyVao);
     constexpr GLsizeiptr kInitialInstances = 1024;
     _instanceBuffer.Create(GL_ARRAY_BUFFER, kInitialInstances * static_cast<GLsizeiptr>(sizeof(Instance)));
     _items.reserve(kInitialInstances);
@@ -218,7 +298,9 @@ void SceneRenderer::Shutdown() {
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     if (_litProgram) glDeleteProgram(_litProgram);
     if (_shadowProgram) glDeleteProgram(_shadowProgram);
-    _shadowFramebuffer = _shadowTexture = _litProgram = _shadowProgram = 0;
+    if (_skyProgram) glDeleteProgram(_skyProgram);
+    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+    _shadowFramebuffer = _shadowTexture = _litProgram = _shadowProgram = _skyProgram = _skyVao = 0;
 }
 
 int SceneRenderer::MeshIndex(MeshShape shape, int segments) {
@@ -384,17 +466,48 @@ void SceneRenderer::DrawShadows(const Matrix4x4& lightViewProjection) {
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
+SceneRenderer::Sun SceneRenderer::CurrentSun() {
+    const Light* sun = Light::sun();
+    Sun result;
+    result.towards = sun ? -sun->transform().forward() : glm::normalize(Vector3(-0.45f, 0.8f, -0.4f));
+    result.color = ToVector(sun ? sun->color : Color{1, 0.95f, 0.84f, 1}, sun ? sun->intensity : 1.0f);
+    result.shadowStrength = sun && sun->shadows == LightShadows::None ? 0.0f : 0.65f;
+    return result;
+}
+
+bool SceneRenderer::DrawSky(const ViewState& view) {
+    const RenderLook& look = RenderSettings::look();
+    if (look.skyTopColor.a <= 0) return false;
+    const Sun sun = CurrentSun();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_skyProgram);
+    auto uniform = [&](const char* name) { return glGetUniformLocation(_skyProgram, name); };
+    const Matrix4x4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+    glUniform3fv(uniform("uHorizon"), 1, glm::value_ptr(ToVector(look.fogColor)));
+    glUniform3fv(uniform("uTop"), 1, glm::value_ptr(ToVector(look.skyTopColor)));
+    glUniform3fv(uniform("uTowardsSun"), 1, glm::value_ptr(sun.towards));
+    glUniform3fv(uniform("uSunColor"), 1, glm::value_ptr(sun.color));
+    glBindVertexArray(_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    return true;
+}
+
 void SceneRenderer::Draw(const ViewState& view, float interpolation, float time) {
     _drawCalls = 0;
     _instancesDrawn = 0;
     Gather(view, interpolation);
     if (_items.empty()) return;
 
-    const Light* sun = Light::sun();
-    Vector3 towardsSun = sun ? -sun->transform().forward() : glm::normalize(Vector3(-0.45f, 0.8f, -0.4f));
-    Color sunColor = sun ? sun->color : Color{1, 0.95f, 0.84f, 1};
-    float sunIntensity = sun ? sun->intensity : 1.0f;
-    float shadowStrength = sun && sun->shadows == LightShadows::None ? 0.0f : 0.65f;
+    const Sun sun = CurrentSun();
+    const Vector3 towardsSun = sun.towards;
+    const float shadowStrength = sun.shadowStrength;
     Matrix4x4 lightViewProjection = LightViewProjection(view, towardsSun);
     bool shadows = _shadowFramebuffer && shadowStrength > 0;
     if (shadows) DrawShadows(lightViewProjection);
@@ -411,7 +524,7 @@ void SceneRenderer::Draw(const ViewState& view, float interpolation, float time)
     glUniformMatrix4fv(uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniformMatrix4fv(uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     glUniform3fv(uniform("uTowardsSun"), 1, glm::value_ptr(towardsSun));
-    glUniform3fv(uniform("uSunColor"), 1, glm::value_ptr(ToVector(sunColor, sunIntensity)));
+    glUniform3fv(uniform("uSunColor"), 1, glm::value_ptr(sun.color));
     glUniform3fv(uniform("uSkyAmbient"), 1, glm::value_ptr(ToVector(look.ambientSkyColor)));
     glUniform3fv(uniform("uGroundAmbient"), 1, glm::value_ptr(ToVector(look.ambientGroundColor)));
     glUniform3fv(uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
@@ -419,6 +532,8 @@ void SceneRenderer::Draw(const ViewState& view, float interpolation, float time)
     glUniform3f(uniform("uFog"), look.fogStartDistance, look.fogEndDistance, look.fog ? 1.0f : 0.0f);
     glUniform1f(uniform("uTime"), time);
     glUniform1f(uniform("uShadowStrength"), shadows ? shadowStrength : 0.0f);
+    glUniform1f(uniform("uShadowTexel"), 2 * kShadowHalfExtent / static_cast<float>(_shadowSize));
+    glUniform1f(uniform("uExposure"), look.exposure);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glUniform1i(uniform("uShadowMap"), 0);

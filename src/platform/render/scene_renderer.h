@@ -38,6 +38,9 @@ public:
 
     // Records every renderer's world pose after a fixed step.
     void RecordPoses();
+    // Draws the sky's gradient over the bound viewport; false (nothing drawn) when the look has
+    // no sky.
+    bool DrawSky(const ViewState& view);
     // Draws the scene into the bound framebuffer's viewport.
     void Draw(const ViewState& view, float interpolation, float time);
 
@@ -64,6 +67,13 @@ private:
         float params[4];
     };
 
+    struct Sun {
+        Vector3 towards{0, 1, 0};
+        Vector3 color{1, 1, 1};
+        float shadowStrength = 0;
+    };
+
+    static Sun CurrentSun();
     int MeshIndex(MeshShape shape, int segments);
     void Gather(const ViewState& view, float interpolation);
     void DrawShadows(const Matrix4x4& lightViewProjection);
@@ -72,9 +82,11 @@ private:
 
     GLuint _litProgram = 0;
     GLuint _shadowProgram = 0;
+    GLuint _skyProgram = 0;
+    GLuint _skyVao = 0;
     GLuint _shadowTexture = 0;
     GLuint _shadowFramebuffer = 0;
-    int _shadowSize = 1024;
+    int _shadowSize = 2048;
     gl::StreamBuffer _instanceBuffer;
     std::vector<Mesh> _meshes;
     std::vector<Item> _items;
