@@ -36,7 +36,7 @@ class Screens {
 public:
     Screens() {
         platform::Debug::SetStderrEnabled(false);
-        platform::Resources::SetRoot(std::string(VANTOR_SOURCE_DIR) + "/resources");
+        platform::Resources::SetRoot(platform::Resources::FindRoot().root);
         auto cohort = std::make_shared<CohortData>();
         cohort->MainPreset = platform::AssetRef<CommonGameConfig>(std::make_shared<CommonGameConfig>());
         cohort->MainPreset->GameCurrency = CurrencyTypeEnum::CoinsAndKeys;

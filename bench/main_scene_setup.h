@@ -17,7 +17,7 @@
 class ControlMainScene {
 public:
     explicit ControlMainScene(platform::Engine& engine) {
-        platform::Resources::SetRoot(VANTOR_SOURCE_DIR "/resources");
+        platform::Resources::SetRoot(platform::Resources::FindRoot().root);
         auto cohort = std::make_shared<CohortData>();
         cohort->CohortName = "control";
         cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");

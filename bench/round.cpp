@@ -38,7 +38,7 @@ double CpuSeconds() {
 class RoundScene {
 public:
     explicit RoundScene(std::vector<std::string> levels) {
-        platform::Resources::SetRoot(VANTOR_SOURCE_DIR "/resources");
+        platform::Resources::SetRoot(platform::Resources::FindRoot().root);
         auto cohort = std::make_shared<CohortData>();
         cohort->CohortName = "control";
         cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");

@@ -15,6 +15,7 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/reflect/registry.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -86,7 +87,7 @@ void BuildGui(Gui& gui) {
 
 EngineOptions BenchOptions() {
     EngineOptions options;
-    options.resources = std::string(VANTOR_SOURCE_DIR) + "/resources";
+    options.resources = platform::Resources::FindRoot().root.string();
     return options;
 }
 

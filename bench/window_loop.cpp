@@ -18,6 +18,7 @@
 #include "platform/object/game_object.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/resources/resources.h"
 #include "round/safe_zones_controller.h"
 #include "support/allocation_counter.h"
 
@@ -42,7 +43,7 @@ struct WindowedGame {
         engine = std::make_unique<platform::Engine>(engineOptions);
         window->UpdateViewport();
         renderer = std::make_unique<platform::GlRenderer>(*window);
-        if (!renderer->Init(VANTOR_SOURCE_DIR "/resources")) return;
+        if (!renderer->Init(platform::Resources::FindRoot().root.string())) return;
         engine->SetPresenter(renderer.get());
         scene = std::make_unique<ControlMainScene>(*engine);
     }

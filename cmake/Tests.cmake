@@ -4,6 +4,11 @@
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 include(GoogleTest)
+# The tests' shared support (allocation counter, fixtures, the resource check) is built once.
+file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(vantor_test_support OBJECT ${support_sources})
+target_include_directories(vantor_test_support PUBLIC tests)
+target_link_libraries(vantor_test_support PUBLIC vantor_platform GTest::gtest)
 # Window tests run on a private virtual display (scripts/with-display), one at a time, since each
 # starts its own X server.
 function(vantor_add_window_test_dir name dir)
@@ -15,19 +20,23 @@ function(vantor_add_test_dir name dir)
   if(NOT test_sources)
     return()
   endif()
-  file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${name} ${test_sources} ${support_sources})
-  target_include_directories(${name} PRIVATE tests)
-  target_link_libraries(${name} PRIVATE vantor_app vantor_game vantor_platform GTest::gtest GTest::gtest_main GTest::gmock
-                        Threads::Threads)
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE vantor_test_support vantor_app vantor_game vantor_platform GTest::gtest
+                        GTest::gtest_main GTest::gmock Threads::Threads)
+  # Test code itself is built at -O1 in Release: it compiles a fifth faster and the game's code
+  # under test keeps its own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   if(name MATCHES "^test_platform_" OR ARGV2 STREQUAL "WINDOW")
     target_link_libraries(${name} PRIVATE vantor_platform_deps)
   endif()
   # The programs find the resources beside themselves, from whatever folder they run in. Case names
   # only, without the printed parameter values, so the names stay the same between builds.
+  # The exhaustive hardening runs carry the label "hardening": scripts/hardening runs them in full.
   if(ARGV2 STREQUAL "WINDOW")
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-display)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES RUN_SERIAL TRUE)
+  elseif(name STREQUAL "test_platform_hardening")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS hardening)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   endif()

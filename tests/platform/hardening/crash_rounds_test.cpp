@@ -6,7 +6,8 @@
 // passes its integrity check, opens, holds values in range, and nothing earned went back: level,
 // coins, keys and owned skins only grow, unless coins or keys were spent on what the same store
 // shows was bought, and never fall below the last printed level line.
-// VANTOR_CRASH_KILLS sets the kills over all moments (default 200, 32 in sanitizer builds).
+// VANTOR_CRASH_KILLS sets the kills over all moments (200 in full, a sample of 48 otherwise, 32 in
+// sanitizer builds).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "core/game_manager.h"
 #include "core/profile_codec.h"
 #include "gui/gui_controller.h"
+#include "platform/hardening/hardening_depth.h"
 #include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
@@ -42,11 +44,6 @@ using platform::LogLevel;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultKills = 32;
-#else
-constexpr int kDefaultKills = 200;
-#endif
 constexpr int kMaxKeys = 3;
 // The child's exit code when the customise window has nothing left to sell.
 constexpr int kSoldOut = 5;
@@ -57,7 +54,7 @@ enum class Moment { LevelStart, LevelEnd, RewardGrant, Purchase };
 // level's end waits for a whole level, so those take the smaller shares.
 int KillsFor(Moment moment) {
     const char* text = std::getenv("VANTOR_CRASH_KILLS");
-    const int total = text ? std::max(4, std::atoi(text)) : kDefaultKills;
+    const int total = text ? std::max(4, std::atoi(text)) : hardening::Depth(200, 48, 32);
     constexpr int kShares[] = {40, 15, 15, 30};
     return std::max(1, total * kShares[static_cast<int>(moment)] / 100);
 }

@@ -4,7 +4,8 @@
 // of the levels left to the last: counts per arena, as the smallest figure of its starts in each
 // (a start may still see the last level's routines winding down), memory and files as the largest
 // figure of each. The log file stays within its rotation.
-// VANTOR_SOAK_LEVELS sets the levels (default 30, 8 in sanitizer builds; scripts/soak plays 500).
+// VANTOR_SOAK_LEVELS sets the levels (60 in full, a sample of 16 otherwise, 8 in sanitizer builds;
+// scripts/soak plays 500).
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "core/game_manager.h"
 #include "platform/event/event.h"
+#include "platform/hardening/hardening_depth.h"
 #include "support/headless_game.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -41,11 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultLevels = 8;
-#else
-constexpr int kDefaultLevels = 30;
-#endif
 constexpr double kAllowedGrowth = 0.05;
 // Counts may move by this many without counting as growth.
 constexpr double kCountSlack = 2;
@@ -53,7 +50,7 @@ constexpr std::uintmax_t kLogFileBytes = 1 << 20;
 
 int SoakLevels() {
     const char* text = std::getenv("VANTOR_SOAK_LEVELS");
-    return text ? std::max(4, std::atoi(text)) : kDefaultLevels;
+    return text ? std::max(4, std::atoi(text)) : hardening::Depth(60, 16, 8);
 }
 
 std::size_t OpenFiles() {

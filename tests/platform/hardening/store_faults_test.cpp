@@ -3,8 +3,8 @@
 // run once cleanly to count their writes, syncs and locks, then once for each of them failing,
 // and once with the disk full from each write on. After every run the game has played on exactly
 // as in the clean run, one error at most told of the failures, the file passes its integrity check
-// and holds for every key its old or its new value. Sanitizer builds try a few points spread over
-// each run.
+// and holds for every key its old or its new value. Unless the hardening runs in full, a fixed
+// sample of points spread over each run is tried.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "core/game_manager.h"
 #include "core/profile_codec.h"
 #include "platform/hardening/fault_vfs.h"
+#include "platform/hardening/hardening_depth.h"
 #include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
@@ -32,11 +33,6 @@ using platform::LogLevel;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kMostPoints = 5;
-#else
-constexpr std::size_t kMostPoints = std::numeric_limits<std::size_t>::max();
-#endif
 // The autoplay currently wins its first level on this seed, with coins.
 constexpr std::uint64_t kSeed = 1;
 
@@ -266,7 +262,9 @@ TEST_P(StoreFaultsTest, EveryFaultLeavesTheGamePlayingAndTheFileSound) {
     const Fault fault = std::get<1>(GetParam());
     Outcomes outcomes;
     const std::size_t points = counts[fault.kind];
-    const std::size_t stride = points > kMostPoints ? (points + kMostPoints - 1) / kMostPoints : 1;
+    const std::size_t mostPoints =
+        hardening::Depth<std::size_t>(std::numeric_limits<std::size_t>::max(), 8, 4);
+    const std::size_t stride = points > mostPoints ? (points + mostPoints - 1) / mostPoints : 1;
     for (std::size_t n = 1; n <= points; n += stride) Check(n, outcomes);
     std::printf("%s, %s: %s\n", scenario().name, fault.diskFull ? "disk full" : FaultKindName(fault.kind),
                 outcomes.Text().c_str());

@@ -25,7 +25,15 @@ TEST(RandomTest, RangeRules) {
     }
     EXPECT_EQ(seen, (std::set<int>{3, 4, 5}));
     EXPECT_EQ(generator.Range(4, 4), 4);
-    EXPECT_EQ(generator.Range(-2147483647 - 1, 2147483647) <= 2147483647, true);
+    // The widest span overflows a naive max - min: its draws stay in [min, max) and reach both signs.
+    bool negative = false, positive = false;
+    for (int i = 0; i < 64; ++i) {
+        const int wide = generator.Range(-2147483647 - 1, 2147483647);
+        ASSERT_LT(wide, 2147483647);
+        negative |= wide < 0;
+        positive |= wide > 0;
+    }
+    EXPECT_TRUE(negative && positive);
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndUnitIncludesBothEnds) {
