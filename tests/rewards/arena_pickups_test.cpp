@@ -1,4 +1,4 @@
-// The coin and key pick-ups of the shipped arenas lie where cars drive: on open ground a car's
+// The coin, key and score pick-ups of the shipped arenas lie where cars drive: on open ground a car's
 // centre can reach from the player's start, not under the map, inside a wall or on a roof, and not
 // on the start itself (a car resting there at load would take it before the level begins).
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/collectible_item_trigger.h"
+#include "core/level_controller.h"
+#include "core/score_item_trigger.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/collider.h"
@@ -35,13 +37,27 @@ TEST_F(ArenaPickupsTest, EveryPickupStandsOnOpenGroundReachableFromTheStart) {
         engine.RunFrames(1);
         std::vector<CollectibleItemTrigger*> coins;
         std::vector<CollectibleKeyComponent*> keys;
+        std::vector<ScoreItemTrigger*> scores;
         level->GetComponentsInChildren(coins);
         level->GetComponentsInChildren(keys);
+        level->GetComponentsInChildren(scores);
         EXPECT_FALSE(coins.empty());
         EXPECT_FALSE(keys.empty());
         std::vector<const Transform*> pickups;
         for (const auto* coin : coins) pickups.push_back(&coin->transform());
         for (const auto* key : keys) pickups.push_back(&key->transform());
+        int ordinary = 0;
+        int special = 0;
+        for (const auto* score : scores) {
+            pickups.push_back(&score->transform());
+            ++(score->isSpecialAction ? special : ordinary);
+        }
+        EXPECT_GT(ordinary, 0);
+        EXPECT_GT(special, 0);
+        // The progress bar fills as the level's ordinary score is taken.
+        auto* controller = level->GetComponent<LevelController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->GetMaxProgressionPoints(), ordinary);
 
         const Vector3 start = level->transform().Find("PlayerSpawn")->position();
         NavMeshPath route;

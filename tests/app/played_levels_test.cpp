@@ -1,5 +1,6 @@
-// A car worn on the main screen between two levels is the car the next level plays: the round's
-// cameras, the player's marker and name, the zone membership and the autoplay all take it.
+// Levels of the whole game played in this process by the autoplay, as `vantor --headless --autoplay`
+// plays them: the score comes from the pick-ups the car drives through, and a car worn on the main
+// screen between two levels is the car the next level plays.
 #include <unistd.h>
 #include <filesystem>
 #include <string>
@@ -9,9 +10,12 @@
 #include "core/game_manager.h"
 #include "core/player_controller.h"
 #include "gui/gui_controller.h"
+#include "gui/score_controller.h"
 #include "platform/camera/follow_camera_rig.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "round/countdown_data.h"
 #include "round/safe_zone_agent.h"
@@ -21,10 +25,11 @@
 
 namespace {
 
-class WornCarTest : public ::testing::Test {
+class PlayedLevelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("vantor-worn-car-" + std::to_string(::getpid()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("vantor-played-levels-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -36,7 +41,28 @@ GameManager& Manager() {
     return *GameManager::Instance();
 }
 
-TEST_F(WornCarTest, TheNextLevelPlaysTheCarWornOnTheMainScreen) {
+TEST_F(PlayedLevelsTest, TheScoreTheBestAndTheProgressComeFromPlay) {
+    HeadlessGame game(dataDir, 11);
+    ASSERT_EQ(game.error(), "");
+    ASSERT_TRUE(game.RunUntil([] { return GameManager::Instance() && !Manager().GameOver; }, 6000));
+    ASSERT_TRUE(game.RunUntil([] { return Manager().GameOver || Manager().CurrentScore > 0; }, 60 * 120));
+    ASSERT_FALSE(Manager().GameOver) << "the car drove through no score pick-up";
+    auto* score = platform::FindObjectOfType<ScoreController>();
+    ASSERT_TRUE(score && score->Score && score->Progress);
+    EXPECT_EQ(score->Score->text, std::to_string(Manager().CurrentScore));
+    EXPECT_GT(score->Progress->value(), 0.0f);
+
+    ASSERT_TRUE(game.PlayLevels(1));
+    const int levelScore = Manager().ScoreForLevel();
+    EXPECT_GT(levelScore, 0);
+    EXPECT_EQ(Manager().BestScore, levelScore);
+    EXPECT_NE(game.Lines().find("\"score\":" + std::to_string(levelScore) +
+                                ",\"best\":" + std::to_string(levelScore)),
+              std::string::npos)
+        << game.Lines();
+}
+
+TEST_F(PlayedLevelsTest, TheNextLevelPlaysTheCarWornOnTheMainScreen) {
     HeadlessGame game(dataDir, 3);
     ASSERT_EQ(game.error(), "");
     ASSERT_TRUE(game.PlayLevels(1));
