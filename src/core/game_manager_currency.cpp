@@ -32,6 +32,7 @@ void GameManager::IncreaseCoins(bool BigCoin) {
     if (Gui) Gui->UpdateCoins(false);
     if (VibrationLink* vibration = Vibration()) vibration->VibrateCollect();
     if (ParticlesLink* particles = Particles()) particles->PlayCoinsCollectedOnPlayer(BigCoin);
+    if (AudioLink* audio = Audio()) audio->PlaySound(AudioClipsEnum::CoinCollected);
 }
 
 // Coins still counting up on screen are part of the stored total, so no write ever drops them.
@@ -102,6 +103,7 @@ void GameManager::IncreaseKeys() {
     if (Gui) Gui->UpdateKeys();
     if (VibrationLink* vibration = Vibration()) vibration->VibrateCollect();
     if (ParticlesLink* particles = Particles()) particles->PlayKeysCollectedOnPlayer();
+    if (AudioLink* audio = Audio()) audio->PlaySound(AudioClipsEnum::KeyCollected);
 }
 
 void GameManager::SaveCollectedKeys() {

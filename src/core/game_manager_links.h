@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "feedback/audio_clips_enum.h"
 #include "platform/object/component.h"
 #include "platform/object/object.h"
 #include "platform/object/scene_manager.h"
@@ -99,6 +100,8 @@ public:
     virtual void MuteMusic() = 0;
     // Raises SoundEffects: listeners re-read the sound switch.
     virtual void MuteSounds() = 0;
+    // One effect on the shared effects channel.
+    virtual void PlaySound(AudioClipsEnum soundType) = 0;
 };
 
 // VibrationController.

@@ -11,4 +11,7 @@ enum class AudioClipsEnum {
     Water = 6,
     Impact = 7,
     Beep = 8,
+    KeyCollected = 9,
+    Explosion = 10,
+    Lose = 11,
 };

@@ -1,5 +1,6 @@
 #include "round/floor_trigger.h"
 
+#include "feedback/audio_manager.h"
 #include "feedback/particle_controller.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/collider.h"
@@ -25,6 +26,8 @@ void FloorTrigger::OnTriggerEnter(platform::Collider& other) {
 }
 
 void FloorTrigger::Splash(platform::Collider& other) {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlaySoundAt(AudioClipsEnum::Water, other.transform().position());
     if (!SpawnExplosionFX) return;
     ParticleController* particles = ParticleController::Instance();
     if (particles) particles->SpawnWaterExplosion(other.transform().position(), transform().parent());

@@ -1,7 +1,7 @@
 // FloorTrigger: a trigger volume below the playable surface. A bot car whose collider falls in
-// makes a water splash (SpawnExplosionFX) and is put back near the active zone; otherwise the
-// player's car, found on the collider's object or its ancestors, splashes and starts its fall
-// recovery. Every collider of a car that enters triggers this again: a bot is put back once per
+// makes a splash (its sound, and the water effect when SpawnExplosionFX) and is put back near the active
+// zone; otherwise the player's car, found on the collider's object or its ancestors, splashes and starts its
+// fall recovery. Every collider of a car that enters triggers this again: a bot is put back once per
 // collider, the player's car ignores repeated calls while its recovery is pending.
 #pragma once
 

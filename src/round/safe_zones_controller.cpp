@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
+#include "feedback/audio_manager.h"
 #include "feedback/particle_controller.h"
 #include "platform/camera/camera.h"
 #include "platform/log/debug.h"
@@ -403,6 +404,7 @@ void SafeZonesController::Update() {
     if (!_invokedCriticalStageCountdown && remaining < CriticalStageCountdownTime) {
         _invokedCriticalStageCountdown = true;
         if (VantorsGameManager* round = VantorsGameManager::Instance()) round->ShowCountdownPostProcess();
+        if (AudioManager* audio = AudioManager::Instance()) audio->StartAlarm(remaining);
         ShowMarkers(true);
     }
     UpdateLookAt();

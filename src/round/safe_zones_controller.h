@@ -8,7 +8,8 @@
 // and marker, and activates the first zone (never one of group StartGroupId). InitializeZones
 // (called by the player's car when the level starts) spawns one bot per spawn point and starts the
 // first cycle. Every frame of a running cycle starts the warning and the critical stage below
-// their thresholds (strictly, warning first, both in one frame when the cycle is short) and turns
+// their thresholds (strictly, warning first, both in one frame when the cycle is short; the
+// critical stage sounds the audio manager's alarm for its remaining seconds) and turns
 // the markers to the camera. The timer's end locks the cars and runs one of two routines: the
 // player's destruction (loss 2 s after the timer) or the bots' (the outside bots destroyed; a win 2 s
 // after the timer when every bot is gone, else the next zone of another group 4 s after it, and

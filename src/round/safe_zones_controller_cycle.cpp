@@ -1,5 +1,6 @@
 // SafeZonesController: the end of a zone cycle (both sequences), the next zone and the revive.
 #include "core/game_manager.h"
+#include "feedback/audio_manager.h"
 #include "feedback/particle_controller.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"
@@ -26,6 +27,8 @@ constexpr float kSurvivorsOutsideDelay = 0.5f;
 void ExplodeAt(const platform::Vector3& position, Transform* parent) {
     if (ParticleController* particles = ParticleController::Instance())
         particles->SpawnExplosion(position, parent);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlaySoundAt(AudioClipsEnum::Explosion, position);
 }
 
 void DestroyMarkerObject(CountdownData* marker) {

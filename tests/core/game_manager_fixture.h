@@ -77,6 +77,9 @@ public:
     void InitializeAudio(const AudioConfig&) override { calls.push_back("InitializeAudio"); }
     void MuteMusic() override { calls.push_back("MuteMusic"); }
     void MuteSounds() override { calls.push_back("MuteSounds"); }
+    void PlaySound(AudioClipsEnum clip) override {
+        calls.push_back("Sound" + std::to_string(static_cast<int>(clip)));
+    }
     int Count(const std::string& call) const;
 };
 

@@ -331,6 +331,8 @@ TEST_F(ProfileTest, KeyPickupsAreCappedButStillFelt) {
     EXPECT_EQ(manager.CurrentKeysCollected, 3);
     EXPECT_EQ(feedback.Count("VibrateCollect"), 4);
     EXPECT_EQ(feedback.Count("KeysParticles"), 4);
+    EXPECT_EQ(feedback.Count("Sound" + std::to_string(static_cast<int>(AudioClipsEnum::KeyCollected))), 4)
+        << "a chime per key";
     EXPECT_GE(gui.Count("UpdateKeys"), 4);
 }
 
@@ -371,12 +373,15 @@ TEST_F(ProfileTest, PickupsAfterTheLevelEndedAreIgnored) {
 }
 
 TEST_F(ProfileTest, CoinPickupsAndBanking) {
+    RecordingFeedback& feedback = AddFeedback();
     GameManager& manager = AddManager();
     manager.GameOver = false;
     manager.CoinsCount = 120;
     manager.IncreaseCoins(false);
     manager.IncreaseCoins(true);
     EXPECT_EQ(manager.CurrentCoinsCollected, 22);
+    EXPECT_EQ(feedback.Count("Sound" + std::to_string(static_cast<int>(AudioClipsEnum::CoinCollected))), 2)
+        << "a tick per coin";
     EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
     manager.SaveCollectedCoins(true);
     EXPECT_EQ(manager.CoinsCount, 120 + 66);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "core/specific_configuration_profile.h"
 #include "feedback/audio_manager.h"
 #include "feedback/audio_source_controller.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
+#include "platform/reflect/json_codec.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -25,9 +28,17 @@ protected:
         music->clip = "audio/music";
         music->loop = true;
         effects = &scene().CreateGameObject("Effects", &audio.transform()).AddComponent<AudioSource>();
+        engineLoop = &scene().CreateGameObject("Engine", &audio.transform()).AddComponent<AudioSource>();
+        engineLoop->clip = "audio/engine";
+        engineLoop->loop = true;
+        alarm = &scene().CreateGameObject("Alarm", &audio.transform()).AddComponent<AudioSource>();
+        alarm->clip = "audio/alarm";
+        alarm->loop = true;
         audioManager = &audio.AddComponent<AudioManager>();
         audioManager->MusicSource = music;
         audioManager->EffectsSource = effects;
+        audioManager->EngineSource = engineLoop;
+        audioManager->AlarmSource = alarm;
         config.AudioClipsTypes = {AudioClipsEnum::Tap, AudioClipsEnum::CoinCollected, AudioClipsEnum::Tap,
                                   AudioClipsEnum::Beep};
         config.AudioClips = {"audio/tap", "audio/coin", "audio/finish"};
@@ -38,8 +49,36 @@ protected:
     AudioManager* audioManager = nullptr;
     AudioSource* music = nullptr;
     AudioSource* effects = nullptr;
+    AudioSource* engineLoop = nullptr;
+    AudioSource* alarm = nullptr;
     AudioConfig config;
 };
+
+// Sign changes per second of the mixer's left channel over a quarter of a second.
+float HeardFrequency() {
+    constexpr int kFrames = 11025;
+    std::vector<float> out(2 * kFrames);
+    AudioMixer::Mix(out.data(), kFrames);
+    int changes = 0;
+    for (int i = 2; i < 2 * kFrames; i += 2) changes += (out[i - 2] < 0) != (out[i] < 0);
+    return static_cast<float>(changes) * kAudioSampleRate / kFrames / 2;
+}
+
+float MixedPeak(float seconds) {
+    std::vector<float> out(2 * 512);
+    float peak = 0;
+    for (int done = 0; done < static_cast<int>(seconds * kAudioSampleRate); done += 512) {
+        AudioMixer::Mix(out.data(), 512);
+        for (float v : out) peak = std::max(peak, std::abs(v));
+    }
+    return peak;
+}
+
+const AudioConfig& ShippedMapping() {
+    static platform::AssetRef<SpecificConfigurationProfile> profile =
+        platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
+    return profile->AudioConfig;
+}
 
 TEST_F(AudioTest, EffectsPlayOneAtATimeFromTheFirstMatchingPosition) {
     audioManager->InitializeAudio(config);
@@ -101,9 +140,122 @@ TEST_F(AudioTest, MusicFollowsItsSwitchAndSourcesFollowTheSoundSwitchOnBroadcast
     EXPECT_EQ(follower.Source.get(), horn.GetComponent<AudioSource>());
 }
 
+TEST_F(AudioTest, TheEngineRisesWithSpeed) {
+    manager->MusicMuted = true;
+    manager->GameOver = false;
+    audioManager->InitializeAudio(config);
+    float heard[3];
+    const float shares[] = {0, 0.5f, 1};
+    for (int i = 0; i < 3; ++i) {
+        audioManager->DriveEngine(shares[i]);
+        ASSERT_TRUE(engineLoop->isPlaying());
+        heard[i] = HeardFrequency();
+    }
+    EXPECT_LT(heard[0], heard[1]);
+    EXPECT_LT(heard[1], heard[2]);
+    EXPECT_NEAR(heard[2] / heard[0], audioManager->EnginePitch.y / audioManager->EnginePitch.x, 0.2f)
+        << "the pitch range is what is heard";
+    audioManager->DriveEngine(7);
+    EXPECT_FLOAT_EQ(engineLoop->pitch, audioManager->EnginePitch.y) << "beyond full speed stays at the top";
+}
+
+TEST_F(AudioTest, TheAlarmClimbsThroughTheSecondsItIsGivenAndEnds) {
+    manager->GameOver = false;
+    audioManager->InitializeAudio(config);
+    audioManager->StartAlarm(2);
+    EXPECT_TRUE(alarm->isPlaying());
+    EXPECT_FLOAT_EQ(alarm->pitch, audioManager->AlarmPitch.x);
+    float previous = alarm->pitch;
+    // A step at a time until well past the two seconds.
+    for (int step = 0; step < 12; ++step) {
+        engine.RunFrames(20);
+        if (!alarm->isPlaying()) break;
+        EXPECT_GT(alarm->pitch, previous);
+        previous = alarm->pitch;
+    }
+    EXPECT_GT(previous, audioManager->AlarmPitch.x);
+    EXPECT_FALSE(alarm->isPlaying()) << "silent once its seconds are up";
+}
+
+TEST_F(AudioTest, TheRoundsLoopsPlayOnlyWhileALevelRunsWithSoundsOn) {
+    audioManager->InitializeAudio(config);
+    struct Case {
+        const char* what;
+        bool muted;
+        bool gameOver;
+        bool heard;
+    };
+    const Case cases[] = {{"a level runs", false, false, true},
+                          {"sounds switched off", true, false, false},
+                          {"no level runs", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both loops run first, then the state changes under them.
+        manager->SoundsMuted = false;
+        manager->GameOver = false;
+        audioManager->DriveEngine(0.5f);
+        audioManager->StartAlarm(3);
+        ASSERT_TRUE(engineLoop->isPlaying() && alarm->isPlaying());
+        manager->SoundsMuted = c.muted;
+        manager->GameOver = c.gameOver;
+        audioManager->MuteSounds();
+        engine.Frame();
+        audioManager->DriveEngine(0.5f);
+        audioManager->StartAlarm(3);
+        engine.Frame();
+        EXPECT_EQ(engineLoop->isPlaying(), c.heard);
+        EXPECT_EQ(alarm->isPlaying(), c.heard);
+    }
+}
+
+TEST_F(AudioTest, ALevelsEndPlaysItsStingAndEveryRoundEventHasItsSound) {
+    audioManager->InitializeAudio(ShippedMapping());
+    manager->GameOver = false;
+    audioManager->DriveEngine(1);
+    manager->OnGameStateChanged.Invoke(GameState::Done);
+    EXPECT_EQ(effects->clip, "audio/finish");
+    EXPECT_FALSE(engineLoop->isPlaying()) << "the level's end stops the engine";
+    manager->OnGameStateChanged.Invoke(GameState::Fail);
+    EXPECT_EQ(effects->clip, "audio/lose");
+
+    const AudioClipsEnum events[] = {AudioClipsEnum::CoinCollected, AudioClipsEnum::KeyCollected,
+                                     AudioClipsEnum::Impact,        AudioClipsEnum::Explosion,
+                                     AudioClipsEnum::Water,         AudioClipsEnum::Finish,
+                                     AudioClipsEnum::Lose};
+    LogCapture capture;
+    for (AudioClipsEnum event : events) {
+        effects->clip.clear();
+        audioManager->PlaySound(event);
+        EXPECT_TRUE(effects->isPlaying()) << static_cast<int>(event);
+        EXPECT_NE(effects->loadedClip(), nullptr) << static_cast<int>(event);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Warning, ""), 0u);
+}
+
+TEST_F(AudioTest, ADistantEventSoundsQuieterAndAMutedOneNotAtAll) {
+    manager->MusicMuted = true;
+    audioManager->InitializeAudio(ShippedMapping());
+    GameObject& player = scene().CreateGameObject("Player");
+    player.tag = "Player";
+    auto peakAt = [&](float distance) {
+        AudioMixer::StopAll();
+        audioManager->PlaySoundAt(AudioClipsEnum::Explosion, {distance, 0, 0});
+        return MixedPeak(0.5f);
+    };
+    const float near = peakAt(0);
+    EXPECT_GT(near, 0.1f);
+    EXPECT_NEAR(peakAt(audioManager->HearingDistance * 3) / near, audioManager->HearingFloor, 0.05f);
+    EXPECT_NEAR(peakAt(audioManager->HearingDistance / 2) / near, (1 + audioManager->HearingFloor) / 2,
+                0.05f);
+    manager->SoundsMuted = true;
+    EXPECT_EQ(peakAt(0), 0.0f);
+}
+
 TEST(SynthesisedSoundsTest, EveryShippedSoundExistsAndNeverClips) {
-    const char* names[] = {"tap",   "coin",   "finish", "deceleration", "skin_select", "skin_select_finish",
-                           "water", "impact", "beep",   "music"};
+    const char* names[] = {"tap",   "coin",         "key",         "finish",
+                           "lose",  "deceleration", "skin_select", "skin_select_finish",
+                           "water", "impact",       "explosion",   "beep",
+                           "alarm", "engine",       "music"};
     for (const char* name : names) {
         const AudioClip* clip = AudioClips::Synthesised(name);
         ASSERT_NE(clip, nullptr) << name;

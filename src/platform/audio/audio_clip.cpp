@@ -82,6 +82,24 @@ void Music(std::vector<float>& out) {
     out.resize(static_cast<std::size_t>(16 * beat * kAudioSampleRate));
 }
 
+// A seamless engine loop: a low hum of a few harmonics whose loudness pulses twice per
+// revolution, an exact number of periods long so the loop has no seam.
+void Engine(std::vector<float>& out) {
+    constexpr int kPeriod = 600;  // samples: 73.5 Hz at the mixer's rate
+    constexpr int kPeriods = 36;
+    const float harmonics[] = {1.0f, 0.55f, 0.3f, 0.16f, 0.08f};
+    out.assign(static_cast<std::size_t>(kPeriod * kPeriods), 0.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float phase = static_cast<float>(i % kPeriod) / kPeriod;
+        float value = 0;
+        for (int h = 0; h < 5; ++h)
+            value += harmonics[h] * std::sin(kTau * phase * static_cast<float>(h + 1));
+        float pulse =
+            0.75f + 0.25f * std::sin(kTau * static_cast<float>(i % (kPeriod / 2)) / (kPeriod / 2.0f));
+        out[i] = 0.16f * pulse * value;
+    }
+}
+
 std::unique_ptr<AudioClip> Synthesise(std::string_view name) {
     auto clip = std::make_unique<AudioClip>();
     clip->name = std::string(name);
@@ -109,6 +127,25 @@ std::unique_ptr<AudioClip> Synthesise(std::string_view name) {
     } else if (name == "impact") {
         Tone(s, 0, 0.22f, 95, 45, 0.6f, 14, 0.0f);
         Noise(s, 0, 0.12f, 0.3f, 30, 0.2f);
+    } else if (name == "key") {
+        // A bell: two notes with a faint inharmonic partial.
+        Tone(s, 0, 0.5f, 1568.0f, 1568.0f, 0.17f, 6, 0.0f);
+        Tone(s, 0, 0.25f, 1568.0f * 2.76f, 1568.0f * 2.76f, 0.04f, 16, 0.0f);
+        Tone(s, 0.09f, 0.7f, 2093.0f, 2093.0f, 0.17f, 5, 0.0f);
+    } else if (name == "explosion") {
+        Noise(s, 0, 1.0f, 0.6f, 4.5f, 0.04f);
+        Tone(s, 0, 0.7f, 80, 32, 0.4f, 5, 0.0f);
+    } else if (name == "lose") {
+        const float notes[] = {392.0f, 329.63f, 261.63f};
+        for (int i = 0; i < 3; ++i)
+            Tone(s, 0.16f * static_cast<float>(i), i == 2 ? 0.7f : 0.18f, notes[i],
+                 i == 2 ? 220.0f : notes[i], 0.24f, i == 2 ? 3 : 10, 0.4f);
+    } else if (name == "engine") {
+        Engine(s);
+    } else if (name == "alarm") {
+        // One beep of a loop that the caller speeds up.
+        Tone(s, 0, 0.13f, 880, 1046.5f, 0.2f, 4, 0.5f);
+        s.resize(static_cast<std::size_t>(0.4f * kAudioSampleRate), 0.0f);
     } else if (name == "beep") {
         Tone(s, 0, 0.12f, 1046.5f, 1046.5f, 0.22f, 8, 0.6f);
     } else if (name == "music") {

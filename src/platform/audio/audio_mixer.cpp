@@ -19,6 +19,8 @@ struct Voice {
     const AudioClip* clip = nullptr;
     double position = 0;
     float volume = 1;
+    // Samples of the clip per output frame: 1 plays it as it is, 2 an octave up.
+    double rate = 1;
     bool loop = false;
     bool active = false;
     std::uint32_t generation = 0;
@@ -51,12 +53,16 @@ private:
     SDL_AudioDeviceID _device;
 };
 
+// Linear below kKnee, then a smooth bend towards kCeiling, which even a saturated sum never
+// reaches: the output stays below full scale whatever plays at once.
+constexpr float kKnee = 0.6f;
+constexpr float kCeiling = 0.95f;
+
 float Limit(float sample) {
-    // Linear below 0.6, then a smooth knee towards 1.
     float magnitude = std::abs(sample);
-    if (magnitude <= 0.6f) return sample;
-    float over = magnitude - 0.6f;
-    return std::copysign(0.6f + 0.4f * std::tanh(over / 0.4f), sample);
+    if (magnitude <= kKnee) return sample;
+    float over = magnitude - kKnee;
+    return std::copysign(kKnee + (kCeiling - kKnee) * std::tanh(over / (kCeiling - kKnee)), sample);
 }
 
 void DeviceCallback(void*, Uint8* stream, int bytes) {
@@ -66,6 +72,32 @@ void DeviceCallback(void*, Uint8* stream, int bytes) {
 bool Valid(VoiceHandle handle) {
     return handle.slot >= 0 && handle.slot < kVoices &&
            State().voices[static_cast<std::size_t>(handle.slot)].generation == handle.generation;
+}
+
+// Adds one voice into the output, reading its clip at the voice's rate (linear interpolation
+// between neighbouring samples; a loop reads across its seam).
+void MixVoice(Voice& voice, float* stereo, int frames) {
+    const std::vector<float>& samples = voice.clip->samples;
+    const double length = static_cast<double>(samples.size());
+    double position = voice.position;
+    for (int i = 0; i < frames; ++i) {
+        if (position >= length) {
+            if (!voice.loop) {
+                voice.active = false;
+                break;
+            }
+            position = std::fmod(position, length);
+        }
+        const std::size_t index = static_cast<std::size_t>(position);
+        std::size_t next = index + 1;
+        if (next >= samples.size()) next = voice.loop ? 0 : index;
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float value = (samples[index] + (samples[next] - samples[index]) * fraction) * voice.volume;
+        stereo[2 * i] += value;
+        stereo[2 * i + 1] += value;
+        position += voice.rate;
+    }
+    voice.position = position;
 }
 
 }  // namespace
@@ -109,21 +141,7 @@ void AudioMixer::Mix(float* stereo, int frames) {
     std::fill(stereo, stereo + frames * 2, 0.0f);
     for (Voice& voice : State().voices) {
         if (!voice.active || !voice.clip || voice.clip->samples.empty()) continue;
-        const std::vector<float>& samples = voice.clip->samples;
-        std::size_t position = static_cast<std::size_t>(voice.position);
-        for (int i = 0; i < frames; ++i) {
-            if (position >= samples.size()) {
-                if (!voice.loop) {
-                    voice.active = false;
-                    break;
-                }
-                position = 0;
-            }
-            float value = samples[position++] * voice.volume;
-            stereo[2 * i] += value;
-            stereo[2 * i + 1] += value;
-        }
-        voice.position = static_cast<double>(position);
+        MixVoice(voice, stereo, frames);
     }
     for (int i = 0; i < frames * 2; ++i) stereo[i] = Limit(stereo[i]);
     State().mixMilliseconds =
@@ -156,6 +174,7 @@ VoiceHandle AudioMixer::Play(const AudioClip* clip, float volume, bool loop) {
     voice.clip = clip;
     voice.position = 0;
     voice.volume = std::clamp(volume, 0.0f, 1.0f);
+    voice.rate = 1;
     voice.loop = loop;
     voice.active = true;
     voice.startedSerial = ++state.serial;
@@ -174,6 +193,12 @@ void AudioMixer::SetVolume(VoiceHandle handle, float volume) {
         State().voices[static_cast<std::size_t>(handle.slot)].volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioMixer::SetRate(VoiceHandle handle, float rate) {
+    Lock lock;
+    if (Valid(handle))
+        State().voices[static_cast<std::size_t>(handle.slot)].rate = std::clamp(rate, kMinRate, kMaxRate);
+}
+
 bool AudioMixer::IsPlaying(VoiceHandle handle) {
     Lock lock;
     return Valid(handle) && State().voices[static_cast<std::size_t>(handle.slot)].active;
@@ -184,7 +209,7 @@ void AudioMixer::AdvanceSilent(double seconds) {
     if (state.device) return;
     for (Voice& voice : state.voices) {
         if (!voice.active || !voice.clip) continue;
-        voice.position += seconds * kAudioSampleRate;
+        voice.position += seconds * kAudioSampleRate * voice.rate;
         double length = static_cast<double>(voice.clip->samples.size());
         if (voice.position < length) continue;
         if (voice.loop && length > 0)

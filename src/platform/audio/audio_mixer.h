@@ -1,5 +1,6 @@
 // AudioMixer: the one output. Open starts an SDL audio device (stereo, 44.1 kHz) that sums the
-// playing voices on SDL's audio thread, with a gentle limiter so many sounds at once never clip.
+// playing voices on SDL's audio thread, with a gentle limiter whose ceiling (0.95) sits below full
+// scale, so many sounds at once never clip. A voice plays at a rate (pitch) of its own.
 // Without an open device (headless, or a device that cannot open: one log line) voices still
 // start and end on the clock, silently, so the game's logic is the same either way. Voices come
 // from a fixed table: starting one never allocates.
@@ -16,6 +17,9 @@ struct VoiceHandle {
     std::uint32_t generation = 0;
 };
 
+inline constexpr float kMinRate = 0.25f;
+inline constexpr float kMaxRate = 4.0f;
+
 class AudioMixer {
 public:
     static bool Open();
@@ -27,6 +31,8 @@ public:
     static VoiceHandle Play(const AudioClip* clip, float volume, bool loop);
     static void Stop(VoiceHandle voice);
     static void SetVolume(VoiceHandle voice, float volume);
+    // Playback rate (pitch and speed together), clamped to [kMinRate, kMaxRate]; a voice starts at 1.
+    static void SetRate(VoiceHandle voice, float rate);
     static bool IsPlaying(VoiceHandle voice);
     // Advances silent voices by the frame's real time (headless, or no device).
     static void AdvanceSilent(double seconds);

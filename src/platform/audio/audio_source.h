@@ -1,6 +1,6 @@
 // AudioSource: a sound player on an object, one clip at a time. Play starts the clip anew (a
-// sound still playing is cut off); `mute` silences it without stopping it; disabling the source
-// stops it. `clip` is a resource path resolved by AudioClips (a file or a synthesised sound).
+// sound still playing is cut off); `mute` silences it without stopping it; `pitch` sets its rate; disabling
+// the source stops it. `clip` is a resource path resolved by AudioClips (a file or a synthesised sound).
 #pragma once
 
 #include <string>
@@ -14,14 +14,17 @@ class AudioSource final : public Component {
 public:
     std::string clip;
     float volume = 1;
+    // Playback rate: above 1 higher and faster, below 1 lower and slower.
+    float pitch = 1;
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
 
-    void Play();
+    // Starts the clip at `gain` times `volume` (a quieter or louder instance of the same sound).
+    void Play(float gain = 1);
     void Stop();
     bool isPlaying() const;
-    // Applies a change of volume or mute to the sound playing now.
+    // Applies a change of volume, pitch or mute to the sound playing now.
     void ApplyVolume();
     // The clip now loaded (null when `clip` names none).
     const AudioClip* loadedClip() const { return _loaded; }
@@ -31,6 +34,7 @@ public:
 
 private:
     VoiceHandle _voice;
+    float _gain = 1;
     const AudioClip* _loaded = nullptr;
     std::string _loadedPath;
 };
