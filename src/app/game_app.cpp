@@ -1,9 +1,11 @@
 #include "app/game_app.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "app/autoplay_driver.h"
 #include "app/window_session.h"
@@ -62,6 +64,14 @@ bool NoLevelLoads() {
     return gameManager && gameManager->NoLevelLoads();
 }
 
+// A run without --seed draws from the device's entropy, so installs and runs differ; a given seed
+// replays a run exactly.
+std::uint64_t RunSeed(const LaunchOptions& options) {
+    if (options.seedGiven) return options.seed;
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device();
+}
+
 int StopForNoLevel() {
     platform::Debug::LogError("No entry of the level list loads; stopping");
     return 1;
@@ -76,7 +86,7 @@ int RunGame(const LaunchOptions& options) {
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;
-    engineOptions.seed = options.seed;
+    engineOptions.seed = RunSeed(options);
     engineOptions.seeded = options.seedGiven;
     engineOptions.wallClockOffset = options.clockOffsetSeconds;
     std::unique_ptr<WindowSession> window = WindowSession::Open(options);

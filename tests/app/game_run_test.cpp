@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -202,6 +203,20 @@ TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgr
     EXPECT_GE(bought, 1);
     EXPECT_GE(worn, 1);
 #endif
+}
+
+TEST_F(GameRunTest, FreshInstallsWithoutASeedDrawDifferentlyAndASeedDrawsTheSame) {
+    // The first launch draws the player's nickname; each launch here is a fresh install.
+    auto nickname = [&](const std::string& arguments) {
+        std::filesystem::remove_all(dataDir);
+        RunResult run = Run("--headless --autoplay --levels 1 " + arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return Prefs().value("player_nickname", nlohmann::json()).dump();
+    };
+    std::set<std::string> unseeded;
+    for (int install = 0; install < 3; ++install) unseeded.insert(nickname(""));
+    EXPECT_GT(unseeded.size(), 1u) << *unseeded.begin();
+    EXPECT_EQ(nickname("--seed 9"), nickname("--seed 9"));
 }
 
 TEST_F(GameRunTest, ARemoteCohortIsStoredAndTakenFromTheStoreNextLaunch) {
