@@ -201,7 +201,7 @@ void VantorController::CheckForWheelSpin() {
         if (std::abs(hit.forwardSlip) >= m_SlipLimit || std::abs(hit.sidewaysSlip) >= m_SlipLimit)
             effects->EmitTyreSmoke();
         else
-            effects->EndSkidTrail();
+            effects->WheelGripped();
     }
 }
 

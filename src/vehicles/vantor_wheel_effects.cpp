@@ -18,9 +18,11 @@ VANTOR_REGISTER_COMPONENT(VantorWheelEffects) {
     type.Field("SkidTrailsDetachedParent", &VantorWheelEffects::SkidTrailsDetachedParent);
     type.Field("skidParticles", &VantorWheelEffects::skidParticles);
     type.Field("Radius", &VantorWheelEffects::Radius);
+    type.Field("SkidGraceSeconds", &VantorWheelEffects::SkidGraceSeconds);
     type.Method("EmitTyreSmoke", &VantorWheelEffects::EmitTyreSmoke);
     type.Method("StartSkidTrail", &VantorWheelEffects::StartSkidTrail);
     type.Method("EndSkidTrail", &VantorWheelEffects::EndSkidTrail);
+    type.Method("WheelGripped", &VantorWheelEffects::WheelGripped);
 }
 
 void VantorWheelEffects::Start() {
@@ -72,7 +74,14 @@ void VantorWheelEffects::EmitTyreSmoke() {
         smoke->transform().SetPosition(transform().position() - transform().up() * WheelRadius());
         smoke->Emit(1);
     }
+    _grippedFor = 0;
     if (!Skidding) StartSkidTrail();
+}
+
+void VantorWheelEffects::WheelGripped() {
+    if (!Skidding) return;
+    _grippedFor += platform::Time::fixedDeltaTime();
+    if (_grippedFor >= SkidGraceSeconds) EndSkidTrail();
 }
 
 void VantorWheelEffects::StartSkidTrail() {

@@ -2,13 +2,14 @@
 // While the car physics reports the wheel slipping it puffs one tyre-smoke particle per physics
 // step at the tyre's contact point and lays a skid mark (a trail that follows the wheel); when the
 // slip ends the mark is left on the ground under the shared "Skid Trails - Detached" object and
-// removed 10 s later. A wheel without a wheel collider uses Radius for the contact point.
-// Marks come from a pool of MAX_SKID_MARKS per wheel, made at start: a removed mark is deactivated
-// and reused for a later slip, fully reset; when all are in use the oldest finished mark is taken
-// early (the overflow rule), so slipping never reaches the heap.
+// removed 10 s later. A slip that flickers around the limit lays one mark: the mark ends only once
+// the wheel has gripped for SkidGraceSeconds (WheelGripped each step it grips). A wheel without a wheel
+// collider uses Radius for the contact point. Marks come from a pool of MAX_SKID_MARKS per wheel, made at
+// start: a removed mark is deactivated and reused for a later slip, fully reset; when all are in use the
+// oldest finished mark is taken early (the overflow rule), so slipping never reaches the heap.
 //
 // Callers: VantorController every physics step (EmitTyreSmoke while slipping, else
-// EndSkidTrail), CarWheelsData. Main thread.
+// WheelGripped), CarWheelsData. Main thread.
 #pragma once
 
 #include "platform/object/component.h"
@@ -40,6 +41,7 @@ public:
     platform::Ref<platform::GameObject> _skidTrail;
     platform::Ref<platform::WheelCollider> _wheelCollider;
     float Radius = 1;
+    float SkidGraceSeconds = 0.3f;
 
     void Start() override;
 
@@ -48,6 +50,8 @@ public:
     void StartSkidTrail();
     // Leaves the current mark on the ground (nothing when no mark is being laid).
     void EndSkidTrail();
+    // One physics step without slip: ends the mark once the grip has lasted SkidGraceSeconds.
+    void WheelGripped();
 
 private:
     struct SkidMark {
@@ -67,4 +71,5 @@ private:
 
     std::vector<SkidMark> _marks;
     int _layingMark = -1;
+    float _grippedFor = 0;
 };

@@ -1,10 +1,13 @@
 // Impulse volumes, tyre smoke and skid marks, brake lights and mudguards.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail.h"
+#include "platform/time/time.h"
 #include "vehicle_fixture.h"
 #include "vehicles/bot_car_impulse_data.h"
 #include "vehicles/car_impulse_data.h"
@@ -118,6 +121,33 @@ TEST_F(CarEffectsTest, ASlipPuffsSmokeEveryStepAndLeavesOneMarkThatGoesTenSecond
     RunSeconds(1);
     EXPECT_FALSE(mark->activeSelf());
     EXPECT_FALSE(second->activeSelf());
+}
+
+// A slip that flickers around the limit from step to step lays one continuous mark: the mark ends
+// only once the wheel has gripped for the grace time.
+TEST_F(CarEffectsTest, AFlickeringSlipLaysOneMark) {
+    AICarController& bot = Bot("racer", {0, 0, 0});
+    bot.VantorController->GetComponent<VantorAIControl>()->SetEnabled(false);
+    engine.RunFrames(5);
+    VantorWheelEffects& wheel = *bot.VantorController->VehicleData->WheelEffects[1];
+    wheel.EmitTyreSmoke();
+    GameObject* mark = wheel._skidTrail.get();
+    ASSERT_NE(mark, nullptr);
+    for (int step = 0; step < 30; ++step) {
+        if (step % 3 == 0)
+            wheel.EmitTyreSmoke();
+        else
+            wheel.WheelGripped();
+        EXPECT_EQ(wheel._skidTrail.get(), mark) << "step " << step;
+    }
+    wheel.EmitTyreSmoke();
+    const int steps = static_cast<int>(std::ceil(wheel.SkidGraceSeconds / platform::Time::fixedDeltaTime()));
+    for (int step = 0; step < steps - 1; ++step) wheel.WheelGripped();
+    EXPECT_TRUE(wheel.Skidding) << "still within the grace";
+    wheel.WheelGripped();
+    wheel.WheelGripped();
+    EXPECT_FALSE(wheel.Skidding);
+    EXPECT_EQ(mark->transform().parent()->gameObject().name, VantorWheelEffects::DETACHED_PARENT_NAME);
 }
 
 TEST_F(CarEffectsTest, AWheelWithoutAColliderPutsItsEffectsOneUnitBelowItsCentre) {

@@ -79,8 +79,8 @@ TEST_F(RendererTest, LitMeshesFogSkyAndShadows) {
     for (float x : {-9.0f, -6.0f, 6.0f, 9.0f})
         for (float z : {-6.0f, 4.0f, 8.0f}) {
             Vector2 open = ScreenOf(camera, {x, 0, z});
-            EXPECT_NEAR(At(static_cast<int>(open.x), static_cast<int>(open.y)).Luminance(), ground.Luminance(),
-                        0.06f)
+            EXPECT_NEAR(At(static_cast<int>(open.x), static_cast<int>(open.y)).Luminance(),
+                        ground.Luminance(), 0.06f)
                 << "open ground at " << x << ", " << z;
         }
 
@@ -167,6 +167,29 @@ TEST_F(RendererTest, LooksGradeTheSceneAndEffectsDrawOverIt) {
     Pixel corner = At(2, 2);
     EXPECT_GT(corner.r, 200);
     EXPECT_LT(corner.g, 60) << "the vignette colours the edges";
+}
+
+// A translucent skid mark that turns a corner is one strip: its pieces share their edges, so the
+// inside of the bend is not drawn twice (darker) and the outside has no notch.
+TEST_F(RendererTest, ASkidMarkBendsAsOneStrip) {
+    RenderSettings::look().fog = false;
+    Camera& camera = AddCamera({2, 14, -6}, {2, 0, 2});
+    camera.backgroundColor = {1, 1, 1, 1};
+    GameObject& wheel = scene().CreateGameObject("Wheel");
+    Trail& skid = wheel.AddComponent<Trail>();
+    skid.startWidth = skid.endWidth = 1;
+    skid.color = {0, 0, 0, 0.5f};
+    skid.time = 100;
+    for (Vector3 point : {Vector3(-2, 0, 0), Vector3(4, 0, 0), Vector3(4, 0, 6)}) skid.AddPosition(point);
+    Draw();
+    auto luminance = [&](Vector3 world) {
+        Vector2 screen = ScreenOf(camera, world);
+        return At(static_cast<int>(screen.x), static_cast<int>(screen.y)).Luminance();
+    };
+    const float straight = luminance({1, 0, 0});
+    EXPECT_LT(straight, 0.7f) << "the mark shows";
+    EXPECT_NEAR(luminance({3.8f, 0, 0.2f}), straight, 0.06f) << "the inside of the bend, drawn once";
+    EXPECT_NEAR(luminance({4.15f, 0, -0.1f}), straight, 0.06f) << "the outside of the bend, covered";
 }
 
 TEST_F(RendererTest, DeveloperViewsAndOverlayDrawOverTheScene) {

@@ -88,22 +88,35 @@ void EffectsRenderer::Sprite(Vector3 centre, Vector3 right, Vector3 up, float si
     }
 }
 
-void EffectsRenderer::Ribbon(Vector3 a, Vector3 b, float widthA, float widthB, const Color& colorA,
-                             const Color& colorB) {
-    Vector3 along = b - a;
-    along.y = 0;
-    if (glm::dot(along, along) < 1e-8f) return;
-    Vector3 side = glm::normalize(glm::cross(math::Up(), along));
-    a.y += kRibbonLift;
-    b.y += kRibbonLift;
-    const Vector3 corners[4] = {a - side * (widthA * 0.5f), a + side * (widthA * 0.5f),
-                                b + side * (widthB * 0.5f), b - side * (widthB * 0.5f)};
-    const Color* colors[4] = {&colorA, &colorA, &colorB, &colorB};
+void EffectsRenderer::Ribbon(const RibbonEnd& a, const RibbonEnd& b) {
+    const Vector3 lift(0, kRibbonLift, 0);
+    const Vector3 corners[4] = {
+        a.position + lift - a.side * (a.width * 0.5f), a.position + lift + a.side * (a.width * 0.5f),
+        b.position + lift + b.side * (b.width * 0.5f), b.position + lift - b.side * (b.width * 0.5f)};
+    const Color* colors[4] = {&a.color, &a.color, &b.color, &b.color};
     for (int index : {0, 1, 2, 0, 2, 3}) {
         const Vector3& p = corners[index];
         const Color& c = *colors[index];
         _vertices.push_back({p.x, p.y, p.z, kModeRibbon, c.r, c.g, c.b, c.a, 0, 0, 0, 0});
     }
+}
+
+// A trail's point as a strip end: its side runs across the strip's direction through the point
+// (from the point before it to the point after it, within its strip), so bends are mitred.
+EffectsRenderer::RibbonEnd EffectsRenderer::TrailEnd(const Trail& trail, int index, float time) const {
+    const TrailPoint& point = trail.point(index);
+    const bool hasBefore = !point.stripStart;
+    const bool hasAfter = index + 1 < trail.pointCount() && !trail.point(index + 1).stripStart;
+    const Vector3 before = hasBefore ? trail.point(index - 1).position : point.position;
+    const Vector3 after = hasAfter ? trail.point(index + 1).position : point.position;
+    Vector3 along = after - before;
+    along.y = 0;
+    const Vector3 side =
+        glm::dot(along, along) > 1e-8f ? glm::normalize(glm::cross(math::Up(), along)) : Vector3(1, 0, 0);
+    const float age = time - point.birthTime;
+    Color color = trail.color;
+    color.a *= std::clamp(1 - age / std::max(trail.time, 1e-3f), 0.0f, 1.0f);
+    return {point.position, side, trail.WidthAt(age), color};
 }
 
 void EffectsRenderer::GatherParticles(const ViewState& view) {
@@ -128,17 +141,12 @@ void EffectsRenderer::GatherTrails(float time) {
     _trails.clear();
     FindObjectsOfType<Trail>(_trails);
     for (const Trail* trail : _trails) {
-        if (!trail->enabled()) continue;
+        if (!trail->enabled() || trail->pointCount() < 2) continue;
+        RibbonEnd from = TrailEnd(*trail, 0, time);
         for (int i = 1; i < trail->pointCount(); ++i) {
-            const TrailPoint& from = trail->point(i - 1);
-            const TrailPoint& to = trail->point(i);
-            if (to.stripStart) continue;
-            float ageFrom = time - from.birthTime, ageTo = time - to.birthTime;
-            Color colorFrom = trail->color, colorTo = trail->color;
-            colorFrom.a *= std::clamp(1 - ageFrom / std::max(trail->time, 1e-3f), 0.0f, 1.0f);
-            colorTo.a *= std::clamp(1 - ageTo / std::max(trail->time, 1e-3f), 0.0f, 1.0f);
-            Ribbon(from.position, to.position, trail->WidthAt(ageFrom), trail->WidthAt(ageTo), colorFrom,
-                   colorTo);
+            const RibbonEnd to = TrailEnd(*trail, i, time);
+            if (!trail->point(i).stripStart) Ribbon(from, to);
+            from = to;
         }
     }
 }

@@ -30,7 +30,16 @@ private:
         float u, v, unused0, unused1;
     };
     void Sprite(Vector3 centre, Vector3 right, Vector3 up, float size, const Color& color);
-    void Ribbon(Vector3 a, Vector3 b, float widthA, float widthB, const Color& colorA, const Color& colorB);
+    // One piece of a ribbon strip between two points, each with its own sideways direction, so
+    // neighbouring pieces share their edge and the strip has no gaps or overlaps at its bends.
+    struct RibbonEnd {
+        Vector3 position;
+        Vector3 side;
+        float width;
+        Color color;
+    };
+    void Ribbon(const RibbonEnd& a, const RibbonEnd& b);
+    RibbonEnd TrailEnd(const Trail& trail, int index, float time) const;
     void GatherParticles(const ViewState& view);
     void GatherTrails(float time);
 

@@ -13,6 +13,7 @@ VANTOR_REGISTER_COMPONENT(Trail) {
     type.Field("emitting", &Trail::emitting);
     type.Field("time", &Trail::time);
     type.Field("minVertexDistance", &Trail::minVertexDistance);
+    type.Field("maxSegmentLength", &Trail::maxSegmentLength);
     type.Field("startWidth", &Trail::startWidth);
     type.Field("endWidth", &Trail::endWidth);
     type.Field("color", &Trail::color);
@@ -62,8 +63,10 @@ void Trail::DropExpired(float now) {
 
 void Trail::AddPosition(const Vector3& position) {
     EnsureRing();
-    const bool continues = _wasEmitting && _count > 0;
-    if (continues && glm::distance(Slot(_count - 1).position, position) < minVertexDistance) return;
+    bool continues = _wasEmitting && _count > 0;
+    const float step = continues ? glm::distance(Slot(_count - 1).position, position) : 0.0f;
+    if (continues && step < minVertexDistance) return;
+    if (maxSegmentLength > 0 && step > maxSegmentLength) continues = false;
     if (_count == static_cast<int>(_ring.size())) {
         // Full: the oldest point makes room.
         _first = (_first + 1) % static_cast<int>(_ring.size());

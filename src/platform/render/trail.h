@@ -2,9 +2,10 @@
 // renderer. While `emitting`, after every Update the object's world position becomes a new point
 // once it has moved at least minVertexDistance from the last one; points fade out `time` seconds
 // after they were laid. Switching emitting off ends the current strip: the next point starts a new
-// one, so separate skids are not joined. Points live in a ring of maxPoints slots allocated on
-// first use; when it is full the oldest point is dropped (the overflow rule), so a trail never
-// touches the heap once warm. Main thread only.
+// one, so separate skids are not joined; so does a point further than maxSegmentLength (when set)
+// from the last, so a jump or a teleport leaves no streak across the ground. Points live in a ring of
+// maxPoints slots allocated on first use; when it is full the oldest point is dropped (the overflow rule), so
+// a trail never touches the heap once warm. Main thread only.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // Seconds a point stays.
     float time = 5;
     float minVertexDistance = 0.1f;
+    // 0: no limit.
+    float maxSegmentLength = 0;
     float startWidth = 0.3f;
     float endWidth = 0.3f;
     Color color{0.1f, 0.1f, 0.1f, 0.8f};

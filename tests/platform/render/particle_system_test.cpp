@@ -140,6 +140,13 @@ TEST_F(TrailTest, LaysPointsAsItMovesAndBreaksTheStripWhenEmittingStops) {
     EXPECT_TRUE(trail->point(0).stripStart);
     EXPECT_FALSE(trail->point(1).stripStart);
     EXPECT_TRUE(trail->point(2).stripStart) << "a new skid is not joined to the last";
+
+    trail->maxSegmentLength = 2;
+    MoveTo(4.5f);
+    MoveTo(8);
+    ASSERT_EQ(trail->pointCount(), 4);
+    EXPECT_FALSE(trail->point(2).stripStart) << "a step within the longest segment joins";
+    EXPECT_TRUE(trail->point(3).stripStart) << "a jump starts a new strip instead of a streak";
 }
 
 TEST_F(TrailTest, AFullRingDropsItsOldestAndPointsExpire) {
