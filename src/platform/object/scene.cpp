@@ -24,7 +24,8 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
-    if (parent && &parent->gameObject().scene() != this) return parent->gameObject().scene().CreateGameObject(name, parent);
+    if (parent && &parent->gameObject().scene() != this)
+        return parent->gameObject().scene().CreateGameObject(name, parent);
     _objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject& object = *_objects.back();
     object._transform = &object.AddComponent<Transform>();
@@ -64,7 +65,8 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 void Scene::FindWithTag(std::string_view tag, std::vector<GameObject*>& result) const {
     for (const auto& object : _objects) {
-        if (!object->_destroyed && object->activeInHierarchy() && object->tag == tag) result.push_back(object.get());
+        if (!object->_destroyed && object->activeInHierarchy() && object->tag == tag)
+            result.push_back(object.get());
     }
 }
 
@@ -79,6 +81,7 @@ void Scene::RemoveRoot(GameObject& object) {
 // ---- lifecycle ----
 
 void Scene::OnComponentAttached(Component& component) {
+    CountForLists(component, 1);
     GameObject& object = component.gameObject();
     if (object._constructing || !object.activeInHierarchy()) return;
     AwakeAndEnable(component);
@@ -248,6 +251,7 @@ void Scene::QueueDestroy(Component& component) {
 
 void Scene::TearDownComponent(Component& component) {
     if (component._destroyed) return;
+    CountForLists(component, -1);
     DisableComponent(component);
     if (component._awoken) component.OnDestroy();
     component.StopAllRoutines();
@@ -268,9 +272,24 @@ void Scene::TearDownTree(GameObject& object) {
 void Scene::DestroyNow(GameObject& object) {
     if (object._destroyed) return;
     TearDownTree(object);
-    if (object._transform->parent()) object._transform->DetachFromParent();
-    else RemoveRoot(object);
+    if (object._transform->parent())
+        object._transform->DetachFromParent();
+    else
+        RemoveRoot(object);
     _listsDirty = true;
+}
+
+void Scene::CountForLists(const Component& component, int delta) {
+    const std::uint32_t kinds[4] = {kCallbackFixedUpdate, kCallbackUpdate, kCallbackLateUpdate,
+                                    kCallbackOnGUI};
+    std::vector<Component*>* lists[4] = {&_fixedUpdates, &_updates, &_lateUpdates, &_guis};
+    for (int i = 0; i < 4; ++i) {
+        if (!(component._callbacks & kinds[i])) continue;
+        std::size_t& members = _listMembers[i];
+        members = delta > 0 ? members + 1 : (members > 0 ? members - 1 : 0);
+        std::vector<Component*>& list = *lists[i];
+        if (members > list.capacity()) list.reserve(std::max(members, 2 * list.capacity()));
+    }
 }
 
 void Scene::CompactLists() {
@@ -290,7 +309,8 @@ void Scene::FlushDestroyed() {
             if (component->_destroyed) continue;
             TearDownComponent(*component);
             auto& owned = component->gameObject()._components;
-            auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == component; });
+            auto it =
+                std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == component; });
             if (it != owned.end()) {
                 _componentGraveyard.push_back(std::move(*it));
                 owned.erase(it);
@@ -334,7 +354,13 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     moveList(_guis, target._guis);
     moveList(_pendingStart, target._pendingStart);
     for (GameObject* object : subtree) {
-        auto it = std::find_if(_objects.begin(), _objects.end(), [&](const auto& p) { return p.get() == object; });
+        for (const auto& component : object->_components) {
+            if (component->_destroyed) continue;
+            CountForLists(*component, -1);
+            target.CountForLists(*component, 1);
+        }
+        auto it =
+            std::find_if(_objects.begin(), _objects.end(), [&](const auto& p) { return p.get() == object; });
         if (it == _objects.end()) continue;
         target._objects.push_back(std::move(*it));
         _objects.erase(it);

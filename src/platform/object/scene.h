@@ -118,6 +118,10 @@ private:
     // no Start and no per-frame callback any more.
     bool IsDestroyPending(const Component& component) const;
     void CompactLists();
+    // Counts a component that may join the per-frame lists (delta +1 when attached, -1 when torn
+    // down) and keeps room in those lists for every counted one, so a component that starts late
+    // (an effect shown for the first time mid-round) never grows a list during play.
+    void CountForLists(const Component& component, int delta);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -125,6 +129,8 @@ private:
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;
     std::vector<Component*> _fixedUpdates, _updates, _lateUpdates, _guis;
+    // Live components that join each of the four lists above once started.
+    std::size_t _listMembers[4] = {0, 0, 0, 0};
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
