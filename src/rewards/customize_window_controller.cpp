@@ -276,6 +276,15 @@ void CustomizeWindowController::FillColorPanel(int skinIndex) {
     };
     SelectSkin(skinIndex, sprite(FirstColor), sprite(SecondColor), sprite(ThirdColor), unlocked(1),
                unlocked(2), unlocked(3));
+    // Each swatch shows the body colour it paints.
+    const SkinsController* skins = SkinsController::Instance();
+    const Skin* skin = skins ? skins->FindSkin(skinIndex) : nullptr;
+    const platform::Ref<platform::Image>* swatches[kColors] = {&FirstColor, &SecondColor, &ThirdColor};
+    for (int color = 1; color <= kColors; ++color) {
+        const SkinColor* paint = skin ? skin->ColorOf(color) : nullptr;
+        if (platform::Image* swatch = swatches[color - 1]->get(); swatch && paint)
+            swatch->color = paint->Body;
+    }
 }
 
 void CustomizeWindowController::SelectSkin(int skinIndex, const std::string& firstColor,

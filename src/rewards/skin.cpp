@@ -2,6 +2,11 @@
 
 #include "platform/reflect/registry.h"
 
+VANTOR_REGISTER_RECORD(SkinColor) {
+    type.Field("Body", &SkinColor::Body);
+    type.Field("Trim", &SkinColor::Trim);
+}
+
 VANTOR_REGISTER_RECORD(Skin) {
     type.Field("IconLocked", &Skin::IconLocked);
     type.Field("IconUnlocked", &Skin::IconUnlocked);
@@ -9,4 +14,10 @@ VANTOR_REGISTER_RECORD(Skin) {
     type.Field("Uniqueness", &Skin::Uniqueness);
     type.Field("SkinPrefab", &Skin::SkinPrefab);
     type.Field("SkinPreviewPrefab", &Skin::SkinPreviewPrefab);
+    type.Field("Colors", &Skin::Colors);
+}
+
+const SkinColor* Skin::ColorOf(int colorNumber) const {
+    if (colorNumber < 1 || colorNumber > static_cast<int>(Colors.size())) return nullptr;
+    return &Colors[static_cast<std::size_t>(colorNumber - 1)];
 }

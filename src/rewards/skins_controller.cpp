@@ -7,6 +7,7 @@
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
+#include "rewards/skin_paint.h"
 #include "services/sdk_logger.h"
 
 using platform::Debug;
@@ -104,6 +105,7 @@ bool SkinsController::Wear(int skinIndex, bool needShowPreview) {
         if (car) platform::DestroyImmediate(car);
         return false;
     }
+    Paint(car, WornColor(skinIndex));
     // The suffix keeps an outgoing car apart from the new one until the end of the frame removes it.
     DestroyAll(outgoing, DELETE_SUFFIX);
     if (needShowPreview) PreparePreview(skinIndex);
@@ -146,7 +148,8 @@ void SkinsController::PreparePreview(int skinIndex) {
     RemovePreviewObj();
     if (Transform* previewRoot = PreviewRootObj.get()) {
         if (const platform::Template* preview = skin->SkinPreviewPrefab.get()) {
-            platform::Instantiate(preview, previewRoot);
+            Paint(platform::Instantiate(preview, previewRoot), WornColor(skinIndex));
+            _previewSkin = skinIndex;
         } else {
             SdkLogger::Info(WithIndex("SkinPreviewPrefab for ", skinIndex, " skin does not exist"));
         }
@@ -172,6 +175,19 @@ void SkinsController::DestroyAll(const std::vector<GameObject*>& objects, std::s
 
 void SkinsController::RemovePreviewObj() {
     if (Transform* previewRoot = PreviewRootObj.get()) DestroyAll(ChildObjects(*previewRoot), {});
+    _previewSkin = -1;
+}
+
+GameObject* SkinsController::PreviewModel() const {
+    Transform* previewRoot = PreviewRootObj.get();
+    if (!previewRoot) return nullptr;
+    std::vector<GameObject*> models = ChildObjects(*previewRoot);
+    return models.empty() ? nullptr : models.back();
+}
+
+void SkinsController::Paint(GameObject* car, const SkinColor* paint) {
+    SkinPaint* skinPaint = car && paint ? car->GetComponent<SkinPaint>() : nullptr;
+    if (skinPaint) skinPaint->Paint(paint->Body, paint->Trim);
 }
 
 void SkinsController::ShowHidePreviewCamera(bool show) {
@@ -193,7 +209,35 @@ std::string SkinsController::GetIconForSkin(int skinIndex) const {
     return skin->IconUnlocked;
 }
 
-void SkinsController::ChangeColor(int, int, bool) {}
+void SkinsController::ChangeColor(int skinIndex, int color, bool needChangePreview) {
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) {
+        ReportMissingSkin(skinIndex);
+        return;
+    }
+    const SkinColor* paint = skin->ColorOf(color);
+    if (!paint) {
+        Debug::LogWarning("Skin " + std::to_string(skinIndex) + " has no colour " + std::to_string(color) +
+                          "; its paint is kept");
+        return;
+    }
+    GameManager* gameManager = GameManager::Instance();
+    if (gameManager) gameManager->SwitchColor(skinIndex, color);
+    if (gameManager && gameManager->CurrentSkin == skinIndex) Paint(WornCar(), paint);
+    if (needChangePreview && _previewSkin == skinIndex) Paint(PreviewModel(), paint);
+}
+
+const SkinColor* SkinsController::WornColor(int skinIndex) const {
+    const Skin* skin = FindSkin(skinIndex);
+    if (!skin) return nullptr;
+    const GameManager* gameManager = GameManager::Instance();
+    if (gameManager) {
+        const int stored = gameManager->GetSkinState(skinIndex).CurrentColor;
+        const SkinColor* paint = skin->ColorOf(stored);
+        if (paint && gameManager->IsColorUnlocked(skinIndex, stored)) return paint;
+    }
+    return skin->ColorOf(1);
+}
 
 std::vector<Skin> SkinsController::GetSkins(SkinUniqueness uniqueness) const {
     std::vector<Skin> skins;

@@ -64,8 +64,13 @@ public:
     platform::GameObject* GetGarageRoot() const;
     // IconUnlocked of the skin; empty (logged) for an index not in the catalogue.
     std::string GetIconForSkin(int skinIndex) const;
-    // Applies a colour to the worn car and the preview; colours change nothing on the models yet.
+    // Wears colour number `color` (1 to 3) on a skin: the profile stores it, the worn car takes its
+    // paint when it is that skin, and so does the garage preview of that skin when
+    // needChangePreview is set. A colour the skin does not have is logged and changes nothing.
     void ChangeColor(int skinIndex, int color, bool needChangePreview);
+    // The paint a skin wears: its stored colour when that colour is unlocked, else its first; null
+    // for a skin without paints.
+    const SkinColor* WornColor(int skinIndex) const;
     // Every catalogue skin of that class, in catalogue order.
     std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
     std::vector<int> GetCommonSkinIndexes() const override;
@@ -89,8 +94,13 @@ private:
     static std::vector<platform::GameObject*> ChildObjects(const platform::Transform& root);
     // Appends the suffix to each name and schedules each object for removal.
     static void DestroyAll(const std::vector<platform::GameObject*>& objects, std::string_view suffix);
+    // Gives a car or model built from a skin's template the paint (nothing without a SkinPaint).
+    static void Paint(platform::GameObject* car, const SkinColor* paint);
+    platform::GameObject* PreviewModel() const;
 
     // The scene was searched for the customise window; the window bound was found (and set up).
     bool _customizeWindowSought = false;
     bool _customizeWindowFound = false;
+    // The skin whose model the preview shows (-1: none).
+    int _previewSkin = -1;
 };

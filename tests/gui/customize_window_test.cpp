@@ -11,8 +11,10 @@
 #include "gui/gui_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/object/game_object.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "rewards/customize_window_controller.h"
 #include "rewards/skins_controller.h"
 
@@ -309,3 +311,40 @@ TEST_F(CustomizeWindowTest, TheChestSkinIsALockedPrizeMachineSkinWithAButton) {
 }
 
 }  // namespace
+
+TEST_F(CustomizeWindowTest, AChosenColourPaintsTheCarAndThePreviewAndIsWornAfterARelaunch) {
+    UseReadyVideos();
+    OpenWith({10}, 0);
+    const std::string panel = std::string(WINDOW) + "/ColorPanel";
+    const Skin& skin = *SkinsController::Instance()->FindSkin(10);
+    ASSERT_EQ(skin.Colors.size(), 3u);
+    // The swatches show the colours they paint.
+    for (int color = 1; color <= 3; ++color)
+        EXPECT_EQ(Ui(panel + "/Swatch" + std::to_string(color)).GetComponent<platform::Image>()->color,
+                  skin.Colors[color - 1].Body);
+
+    Tap(panel + "/NewColorButton/Content");
+    RunSeconds(2);
+    Tap(panel + "/Swatch2");
+    auto bodyColors = [](const platform::GameObject* car) {
+        std::vector<platform::Color> colors;
+        std::vector<platform::MeshRenderer*> renderers;
+        if (car) car->GetComponentsInChildren<platform::MeshRenderer>(renderers, true);
+        for (const platform::MeshRenderer* renderer : renderers) colors.push_back(renderer->color);
+        return colors;
+    };
+    auto wears = [&](const platform::GameObject* car, const platform::Color& body) {
+        const std::vector<platform::Color> colors = bodyColors(car);
+        return std::count(colors.begin(), colors.end(), body) > 0;
+    };
+    SkinsController& skins = *SkinsController::Instance();
+    const platform::GameObject* preview = &skins.PreviewRootObj->GetChild(0)->gameObject();
+    EXPECT_TRUE(wears(skins.WornCar(), skin.Colors[1].Body));
+    EXPECT_FALSE(wears(skins.WornCar(), skin.Colors[0].Body));
+    EXPECT_TRUE(wears(preview, skin.Colors[1].Body));
+
+    // A new launch on the same saved data wears the same colour.
+    LoadScene();
+    EXPECT_TRUE(wears(SkinsController::Instance()->WornCar(), skin.Colors[1].Body));
+    EXPECT_FALSE(wears(SkinsController::Instance()->WornCar(), skin.Colors[0].Body));
+}

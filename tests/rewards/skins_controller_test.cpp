@@ -1,12 +1,14 @@
 // Wearing skins: the start-up car, replacing the car (also twice in one frame), bad catalogue
 // entries that must leave the worn car in place, the garage preview and the catalogue queries.
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "core/player_controller.h"
 #include "platform/log/debug.h"
 #include "platform/reflect/template.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/player_prefs.h"
 #include "rewards/skins_configuration_preset.h"
 #include "rewards/skins_fixture.h"
@@ -251,4 +253,72 @@ TEST_F(SkinsTest, ChestSkinComesFromTheCustomizeWindow) {
     LogCapture capture;
     EXPECT_EQ(skins().RequestRandomSkinIndexForChest(), 42);
     EXPECT_EQ(capture.Count(LogLevel::Info, "[Ombrix] Skin for reward is available. Use id 42"), 1u);
+}
+
+namespace {
+
+// Every colour a car's renderers show.
+std::set<std::tuple<float, float, float>> ShownColors(const GameObject* car) {
+    std::set<std::tuple<float, float, float>> colors;
+    if (!car) return colors;
+    std::vector<platform::MeshRenderer*> renderers;
+    car->GetComponentsInChildren<platform::MeshRenderer>(renderers, true);
+    for (const platform::MeshRenderer* renderer : renderers)
+        for (const platform::Color& c : {renderer->color, renderer->trimColor})
+            colors.insert({c.r, c.g, c.b});
+    return colors;
+}
+
+bool Shows(const GameObject* car, const SkinColor& paint) {
+    const auto colors = ShownColors(car);
+    return colors.count({paint.Body.r, paint.Body.g, paint.Body.b}) == 1 &&
+           colors.count({paint.Trim.r, paint.Trim.g, paint.Trim.b}) == 1;
+}
+
+}  // namespace
+
+TEST_F(SkinsTest, ACarWearsItsStoredColourWhenThatColourIsUnlocked) {
+    struct Case {
+        const char* stored;  // the saved colour states ("" for a save from before them)
+        int shown;
+    };
+    const Case cases[] = {
+        {"", 1}, {"11-2-1-1-0", 2}, {"11-3-1-1-0", 1}, {"11-7-1-1-1", 1}, {"11-3-1-0-1", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        platform::PlayerPrefs::DeleteAll();
+        platform::PlayerPrefs::SetString("skins", "10,11");
+        platform::PlayerPrefs::SetInt("cskin", 11);
+        if (*c.stored) platform::PlayerPrefs::SetString("skinstates", c.stored);
+        manager().InitializePlayerSettings();
+        RunInFrame([&] { skins().ChangeSkin(11, true); });
+        const Skin& skin = *skins().FindSkin(11);
+        ASSERT_EQ(skin.Colors.size(), 3u);
+        EXPECT_TRUE(Shows(WornCar(), skin.Colors[c.shown - 1]));
+        EXPECT_TRUE(Shows(&previewRoot->GetChild(0)->gameObject(), skin.Colors[c.shown - 1]));
+    }
+}
+
+TEST_F(SkinsTest, ChangingColourPaintsTheWornCarAndItsPreviewAndStoresIt) {
+    StartScene();
+    manager().UnlockSkin(11, false);
+    manager().UnlockColor(11, 3);
+    RunInFrame([&] { skins().ChangeSkin(11, true); });
+    const Skin& skin = *skins().FindSkin(11);
+    RunInFrame([&] { skins().ChangeColor(11, 3, true); });
+    EXPECT_TRUE(Shows(WornCar(), skin.Colors[2]));
+    EXPECT_FALSE(Shows(WornCar(), skin.Colors[0]));
+    EXPECT_TRUE(Shows(&previewRoot->GetChild(0)->gameObject(), skin.Colors[2]));
+    EXPECT_EQ(manager().GetSkinState(11).CurrentColor, 3);
+    EXPECT_NE(platform::PlayerPrefs::GetString("skinstates").find("11-3-"), std::string::npos);
+
+    // Another skin's colour, or a colour the skin has not, leaves the worn car as it is.
+    manager().UnlockColor(10, 2);
+    RunInFrame([&] { skins().ChangeColor(10, 2, true); });
+    LogCapture capture;
+    RunInFrame([&] { skins().ChangeColor(11, 4, true); });
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "has no colour 4"), 1u);
+    EXPECT_TRUE(Shows(WornCar(), skin.Colors[2]));
+    EXPECT_EQ(manager().GetSkinState(11).CurrentColor, 3);
+    EXPECT_EQ(manager().GetSkinState(10).CurrentColor, 2);
 }
