@@ -3,12 +3,15 @@
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shape_model.h"
 
 VANTOR_REGISTER_COMPONENT(SkinPaint) {
     type.Field("BaseBodyColor", &SkinPaint::BaseBodyColor);
     type.Field("BaseTrimColor", &SkinPaint::BaseTrimColor);
     type.Field("BodyColor", &SkinPaint::BodyColor);
     type.Field("TrimColor", &SkinPaint::TrimColor);
+    type.Field("BaseBodyModel", &SkinPaint::BaseBodyModel);
+    type.Field("BodyModel", &SkinPaint::BodyModel);
 }
 
 namespace {
@@ -20,6 +23,11 @@ bool IsSet(const platform::Color& colour) {
 void SkinPaint::Awake() {
     FindParts();
     Paint(BodyColor, TrimColor);
+    if (!BaseBodyModel || !BodyModel) return;
+    std::vector<platform::MeshRenderer*> renderers;
+    gameObject().GetComponentsInChildren<platform::MeshRenderer>(renderers, true);
+    for (platform::MeshRenderer* renderer : renderers)
+        if (renderer->model == BaseBodyModel) renderer->model = BodyModel;
 }
 
 void SkinPaint::FindParts() {

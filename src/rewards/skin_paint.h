@@ -5,7 +5,8 @@
 // template sets the base colours, a skin's template may set its own two: an instance's root
 // component takes the fields it names); Paint later gives them another pair, as a colour chosen in
 // the garage does. A colour with zero alpha is unset: an unset base matches nothing and an unset
-// paint leaves the parts as they are.
+// paint leaves the parts as they are. In the same way a skin's template may give the car another
+// body: renderers drawing the template's BaseBodyModel draw BodyModel instead.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,12 @@
 #include "platform/object/component.h"
 #include "platform/object/math.h"
 #include "platform/object/object.h"
+#include "platform/reflect/template_ref.h"
 
 namespace platform {
 class MeshRenderer;
-}
+struct ShapeModel;
+}  // namespace platform
 
 class SkinPaint : public platform::Component {
 public:
@@ -25,6 +28,8 @@ public:
     platform::Color BaseTrimColor{0, 0, 0, 0};
     platform::Color BodyColor{0, 0, 0, 0};
     platform::Color TrimColor{0, 0, 0, 0};
+    platform::AssetRef<platform::ShapeModel> BaseBodyModel;
+    platform::AssetRef<platform::ShapeModel> BodyModel;
 
     void Awake() override;
     // Body parts take `body` and trim parts `trim` (an unset colour leaves its parts as they are).

@@ -9,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/template.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shape_model.h"
 #include "rewards/skins_fixture.h"
 
 using platform::GameObject;
@@ -75,29 +76,31 @@ TEST_F(SkinsTest, EverySkinHasAWearableCarAndAPreview) {
 }
 
 TEST_F(SkinsTest, EachSkinIsPaintedItsOwnWayAndItsPreviewAlike) {
-    auto chassis = [](GameObject& root) {
-        return root.transform().Find("Model/Chassis")->gameObject().GetComponent<platform::MeshRenderer>();
+    auto body = [](const GameObject& root) {
+        return root.transform().Find("Model/Body")->gameObject().GetComponent<platform::MeshRenderer>();
     };
-    auto cabin = [](GameObject& root) {
-        return root.transform().Find("Model/Cabin")->gameObject().GetComponent<platform::MeshRenderer>();
-    };
+    StartScene();
     std::map<int, std::set<std::tuple<float, float, float>>> bodiesByPage;
+    std::set<const platform::ShapeModel*> models;
     for (const Skin& skin : skins().SkinsPreset->Skins) {
         SCOPED_TRACE(skin.Index);
-        GameObject* car = platform::Instantiate(skin.SkinPrefab.get());
-        GameObject* preview = platform::Instantiate(skin.SkinPreviewPrefab.get());
-        ASSERT_TRUE(car && preview);
-        const platform::MeshRenderer* body = chassis(*car);
-        EXPECT_EQ(body->color, chassis(*preview)->color);
-        EXPECT_EQ(body->trimColor, chassis(*preview)->trimColor);
-        EXPECT_EQ(cabin(*car)->color, body->color);
-        // The glass keeps its colour.
-        EXPECT_EQ(cabin(*car)->trimColor, cabin(*preview)->trimColor);
-        EXPECT_NE(cabin(*car)->trimColor, body->trimColor);
+        manager().UnlockSkin(skin.Index, false);
+        RunInFrame([&] { skins().ChangeSkin(skin.Index, true); });
+        ASSERT_TRUE(WornCar() && previewRoot->childCount() == 1);
+        const platform::MeshRenderer* car = body(*WornCar());
+        const platform::MeshRenderer* preview = body(previewRoot->GetChild(0)->gameObject());
+        ASSERT_EQ(skin.Colors.size(), 3u);
+        EXPECT_EQ(car->color, skin.Colors[0].Body);
+        EXPECT_EQ(car->trimColor, skin.Colors[0].Trim);
+        EXPECT_EQ(preview->color, car->color);
+        EXPECT_EQ(preview->trimColor, car->trimColor);
+        // The garage shows the body the skin drives.
+        ASSERT_TRUE(car->model);
+        EXPECT_EQ(preview->model, car->model);
+        models.insert(car->model.get());
         EXPECT_TRUE(
-            bodiesByPage[SkinPage(skin.Index)].insert({body->color.r, body->color.g, body->color.b}).second)
+            bodiesByPage[SkinPage(skin.Index)].insert({car->color.r, car->color.g, car->color.b}).second)
             << "two skins of a page share a paint";
-        platform::DestroyImmediate(car);
-        platform::DestroyImmediate(preview);
     }
+    EXPECT_EQ(models.size(), 4u) << "the skins drive the four bodies";
 }

@@ -5,15 +5,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/reflect/registry.h"
+#include "platform/render/shape_model.h"
 
 namespace platform {
 
 VANTOR_REGISTER_ENUM(MeshShape, {"Box", 0}, {"Cylinder", 1}, {"Ramp", 2}, {"Wheel", 3}, {"Plane", 4},
-                     {"Sphere", 5});
+                     {"Sphere", 5}, {"Model", 6});
 VANTOR_REGISTER_ENUM(MaterialKind, {"Lit", 0}, {"Unlit", 1}, {"Water", 2}, {"Zone", 3}, {"Ground", 4});
 
 VANTOR_REGISTER_COMPONENT(platform::MeshRenderer) {
     type.Field("shape", &MeshRenderer::shape);
+    type.Field("model", &MeshRenderer::model);
     type.Field("size", &MeshRenderer::size);
     type.Field("center", &MeshRenderer::center);
     type.Field("color", &MeshRenderer::color);

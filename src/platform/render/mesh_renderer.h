@@ -13,6 +13,8 @@
 //             takes `color`, both hubs `trimColor`.
 //   Plane     a flat rectangle at the centre's height facing up, size.x by size.z.
 //   Sphere    an ellipsoid of diameters `size`; the upper half takes `color`, the lower `trimColor`.
+//   Model     the `model` asset's parts (ShapeModel), in its own metres scaled by `size` (1 keeps
+//             them as described) around `center`; each part takes `color`, `trimColor` or its own.
 // A trim colour with zero alpha means "no trim": those faces take `color` too. A colour whose alpha
 // is below 1 (and every Zone material) draws translucent after the opaque scene.
 //
@@ -25,8 +27,11 @@
 
 #include "platform/object/component.h"
 #include "platform/object/math.h"
+#include "platform/reflect/template_ref.h"
 
 namespace platform {
+
+struct ShapeModel;
 
 struct RenderPose {
     Vector3 position{0, 0, 0};
@@ -35,7 +40,7 @@ struct RenderPose {
     bool operator==(const RenderPose&) const = default;
 };
 
-enum class MeshShape { Box = 0, Cylinder = 1, Ramp = 2, Wheel = 3, Plane = 4, Sphere = 5 };
+enum class MeshShape { Box = 0, Cylinder = 1, Ramp = 2, Wheel = 3, Plane = 4, Sphere = 5, Model = 6 };
 
 enum class MaterialKind {
     // Flat-shaded under the sun, the ambient and the fog, casting and receiving shadows.
@@ -56,6 +61,8 @@ enum class MaterialKind {
 class MeshRenderer final : public Component {
 public:
     MeshShape shape = MeshShape::Box;
+    // The parts a Model shape draws.
+    AssetRef<ShapeModel> model;
     Vector3 size{1, 1, 1};
     Vector3 center{0, 0, 0};
     Color color{0.9f, 0.9f, 0.9f, 1};

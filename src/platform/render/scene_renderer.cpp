@@ -14,6 +14,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/shape_model.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,7 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTrimColor;
 layout(location = 8) in vec4 aParams;
+layout(location = 9) in vec4 aOwnColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
@@ -44,6 +46,8 @@ void main() {
     vLocal = aPosition;
     vTrim = aTrim;
     vColor = mix(aColor, aTrimColor, aTrim);
+    // A part with a colour of its own (glass, lights) keeps it, under the renderer's alpha.
+    if (aOwnColor.a > 0.5) vColor = vec4(aOwnColor.rgb, aColor.a);
     vPattern = world.xz * 0.06 + aParams.xy;
     vMaterial = aParams.z;
     gl_Position = uViewProjection * world;
@@ -303,11 +307,20 @@ void SceneRenderer::Shutdown() {
     _shadowFramebuffer = _shadowTexture = _litProgram = _shadowProgram = _skyProgram = _skyVao = 0;
 }
 
-int SceneRenderer::MeshIndex(MeshShape shape, int segments) {
+int SceneRenderer::MeshIndex(const MeshRenderer& renderer) {
+    const MeshShape shape = renderer.shape;
+    const int segments = renderer.EffectiveSegments();
+    const ShapeModel* model = shape == MeshShape::Model ? renderer.model.get() : nullptr;
+    if (shape == MeshShape::Model && !model) return -1;
     for (std::size_t i = 0; i < _meshes.size(); ++i)
-        if (_meshes[i].shape == shape && _meshes[i].segments == segments) return static_cast<int>(i);
-    BuildShapeMesh(shape, segments, _scratch);
-    Mesh mesh{shape, segments};
+        if (_meshes[i].shape == shape && _meshes[i].segments == segments && _meshes[i].model.get() == model)
+            return static_cast<int>(i);
+    if (model) {
+        BuildModelMesh(*model, _scratch);
+    } else {
+        BuildShapeMesh(shape, segments, _scratch);
+    }
+    Mesh mesh{shape, segments, model ? renderer.model.shared() : nullptr};
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
     glGenBuffers(1, &mesh.vertices);
@@ -319,6 +332,9 @@ int SceneRenderer::MeshIndex(MeshShape shape, int segments) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, trim)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, r)));
     for (GLuint location = 2; location <= 8; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
@@ -344,6 +360,8 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const GameObject& object = renderer->gameObject();
         if ((view.cullingMask & (1 << (object.layer & 31))) == 0) continue;
+        const int mesh = MeshIndex(*renderer);
+        if (mesh < 0) continue;
         RenderPose pose = CurrentPose(renderer->transform());
         // A renderer that only fixed steps moved is drawn between its last two step poses.
         if (renderer->recordedPoses == 2 && pose == renderer->renderPoses[1]) {
@@ -363,7 +381,6 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
         const bool unlit =
             renderer->material == MaterialKind::Unlit || renderer->material == MaterialKind::Zone;
         instance.params[3] = renderer->castShadows && !unlit ? 1.0f : 0.0f;
-        int mesh = MeshIndex(renderer->shape, renderer->EffectiveSegments());
         std::uint64_t key = static_cast<std::uint64_t>(mesh) << 32;
         if (renderer->IsTranslucent()) {
             float depth = glm::dot(pose.position - view.position, forward);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -51,6 +52,8 @@ private:
     struct Mesh {
         MeshShape shape;
         int segments;
+        // The asset a Model mesh was built from (kept, so its address names no other asset).
+        std::shared_ptr<ShapeModel> model;
         GLuint vao = 0;
         GLuint vertices = 0;
         GLsizei vertexCount = 0;
@@ -74,7 +77,8 @@ private:
     };
 
     static Sun CurrentSun();
-    int MeshIndex(MeshShape shape, int segments);
+    // The shared mesh of a renderer's shape, built on first use; -1 for a Model without its asset.
+    int MeshIndex(const MeshRenderer& renderer);
     void Gather(const ViewState& view, float interpolation);
     void DrawShadows(const Matrix4x4& lightViewProjection);
     void DrawItems(std::size_t begin, std::size_t end, bool shadowPass);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace platform {
@@ -48,6 +49,17 @@ void AddSphere(CollisionMesh& mesh, int segments) {
     mesh.vertices.emplace_back(0, -0.5f, 0);
 }
 
+// Every corner of the model's parts (a box when it has no asset).
+void AddModel(CollisionMesh& mesh, const MeshRenderer& renderer) {
+    if (!renderer.model) {
+        AddBox(mesh, 1);
+        return;
+    }
+    std::vector<MeshVertex> vertices;
+    BuildModelMesh(*renderer.model, vertices);
+    for (const MeshVertex& vertex : vertices) mesh.vertices.emplace_back(vertex.x, vertex.y, vertex.z);
+}
+
 }  // namespace
 
 std::shared_ptr<CollisionMesh> ShapeHull(const MeshRenderer& renderer) {
@@ -73,6 +85,9 @@ std::shared_ptr<CollisionMesh> ShapeHull(const MeshRenderer& renderer) {
             break;
         case MeshShape::Sphere:
             AddSphere(*mesh, segments);
+            break;
+        case MeshShape::Model:
+            AddModel(*mesh, renderer);
             break;
     }
     // From the unit shape to the renderer's box.
