@@ -1,6 +1,7 @@
 #include "app/autoplay_driver.h"
 
 #include "app/reward_figures.h"
+#include "app/session_recording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "gui/gui_controller.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/object/game_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/joystick.h"
@@ -72,6 +74,25 @@ void AutoplayDriver::Configure(int levels, std::ostream& output, std::ostream* r
     _levelsToPlay = std::max(1, levels);
     _output = &output;
     _report = report;
+    if (_adsHeard) return;
+    _adsHeard = true;
+    using platform::AdKind;
+    using platform::AdNetwork;
+    AdNetwork::Events(AdKind::Interstitial).Shown.AddListener([this](const std::string&) { ++_ads.interstitials; });
+    AdNetwork::Events(AdKind::Rewarded).Shown.AddListener([this](const std::string&) { ++_ads.rewarded; });
+}
+
+void AutoplayDriver::SetProfile(const AutoplayProfile& profile, std::uint64_t seed) {
+    _player.RestShare = profile.RestShare;
+    _player.OrbitShare = profile.OrbitShare;
+    _windows.TakesVideoOffers = profile.TakesVideoOffers;
+    _hand.Configure(profile, seed);
+}
+
+void AutoplayDriver::CountAds() {
+    const bool bannerUp = platform::AdNetwork::BannerOnScreen() != nullptr;
+    if (bannerUp && !_bannerUp) ++_ads.banners;
+    _bannerUp = bannerUp;
 }
 
 bool AutoplayDriver::Tap(const Component& control) {
@@ -99,6 +120,7 @@ void AutoplayDriver::FollowLevel(GameManager& gameManager) {
     if (_phase == Phase::Starting && !gameManager.GameOver) {
         _record.startTime = Time::time();
         _player.Begin();
+        _hand.Clear();
         _observer.Begin();
         _windows.LevelStarted();
         _phase = Phase::Driving;
@@ -143,6 +165,7 @@ void AutoplayDriver::WriteSessionLine() {
     if (!gameManager || !_output) return;
     nlohmann::ordered_json session = {{"levels", _levelsPlayed}, {"carSeconds", Tenths(_carSeconds)}};
     _windows.tally().AddTo(session);
+    session["ads"] = {{"interstitials", _ads.interstitials}, {"rewarded", _ads.rewarded}, {"banners", _ads.banners}};
     nlohmann::ordered_json line = {{"session", session}};
     AddRewardFigures(line, *gameManager);
     WriteLine(line.dump());
@@ -194,7 +217,8 @@ void AutoplayDriver::Drive(GameManager& gameManager) {
     }
     const GameGUI* screen = GameGUI::Instance();
     const bool resetShown = screen && screen->ResetBtn && screen->ResetBtn->activeInHierarchy();
-    const FingerInput finger = _player.Decide(*car, *zones, Time::deltaTime(), resetShown);
+    const FingerInput finger =
+        _hand.Answer(_player.Decide(*car, *zones, Time::deltaTime(), resetShown), Time::deltaTime());
     if (finger.tapReset) {
         LiftFinger();
         TapResetButton();
@@ -260,7 +284,9 @@ bool AutoplayDriver::UseRewardWindows(GameManager& gameManager, const GuiControl
 }
 
 void AutoplayDriver::Update() {
+    if (_replay) _replay->FeedFrame(Time::frameCount());
     if (_finished) return;
+    CountAds();
     if (_tapCooldown > 0) --_tapCooldown;
     GameManager* gameManager = GameManager::Instance();
     if (!gameManager) {

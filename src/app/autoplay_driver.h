@@ -10,15 +10,19 @@
 // round's figures as RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles,
 // botCyclesReached, stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows
 // are done it writes one closing line: {"session": {"levels", "carSeconds" (the cars alive, bots and
-// the player's, summed over the game seconds of every round), the reward tally}, coinsBanked, keys,
-// skinsOwned}. Lives in the persistent scene, so it survives the boot's scene change.
+// the player's, summed over the game seconds of every round), the reward tally, "ads" (interstitials,
+// rewarded videos and banners shown)}, coinsBanked, keys, skinsOwned}. A player profile makes its
+// finger late, unsteady or shy of videos (PlayerHand); a replay feeds the recorded pointer events in
+// place of its own presses, which the input then holds back. Lives in the persistent scene, so it survives the boot's scene change.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "app/autoplay_profile.h"
 #include "app/player_driver.h"
+#include "app/player_hand.h"
 #include "app/reward_windows_driver.h"
 #include "app/round_observer.h"
 #include "platform/object/component.h"
@@ -28,11 +32,18 @@ class GameManager;
 class GuiController;
 class SafeZonesController;
 class CarUserController;
+class SessionRecording;
 
 class AutoplayDriver : public platform::Component {
 public:
     // Call once after AddComponent; `report` may be null.
     void Configure(int levels, std::ostream& output, std::ostream* report);
+    // Plays as the profile's kind of player; `seed` seeds its unsteadiness.
+    void SetProfile(const AutoplayProfile& profile, std::uint64_t seed);
+    // Each frame, the recording's pointer events of that frame are fed before anything else.
+    void SetReplay(SessionRecording* replay) { _replay = replay; }
+    // The level last started (0 before the first).
+    int LevelUnderWay() const { return _record.level; }
     bool Finished() const { return _finished; }
     int LevelsPlayed() const { return _levelsPlayed; }
     const RewardTally& Rewards() const { return _windows.tally(); }
@@ -64,6 +75,7 @@ private:
     void WriteRecord(bool won);
     void WriteSessionLine();
     void WriteLine(const std::string& text);
+    void CountAds();
 
     std::ostream* _output = nullptr;
     std::ostream* _report = nullptr;
@@ -77,6 +89,15 @@ private:
     int _startDeadline = 0;
     LevelRecord _record;
     PlayerDriver _player;
+    PlayerHand _hand;
+    SessionRecording* _replay = nullptr;
+    struct AdsShown {
+        int interstitials = 0;
+        int rewarded = 0;
+        int banners = 0;
+    } _ads;
+    bool _bannerUp = false;
+    bool _adsHeard = false;
     RewardWindowsDriver _windows;
     RoundObserver _observer;
     bool _fingerDown = false;

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "app/autoplay_driver.h"
+#include "app/autoplay_profile.h"
+#include "app/session_recording.h"
 #include "app/window_session.h"
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
@@ -45,11 +47,12 @@ void ApplyServiceOverrides(const LaunchOptions& options) {
 }
 
 // Runs frames (in the window when there is one) until `done` holds, maxFrames pass (negative: no
-// limit) or the window closes. Returns whether `done` held.
-bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
-               const std::function<bool()>& done) {
+// limit) or the window closes. While `unseen` holds, a window run steps the game without drawing it.
+// Returns whether `done` held.
+bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames, const std::function<bool()>& done,
+               const std::function<bool()>& unseen = {}) {
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (!window)
+        if (!window || (unseen && unseen()))
             engine.Frame();
         else if (!window->Frame(engine, frame + 1 == maxFrames))
             return done && done();
@@ -77,9 +80,56 @@ int StopForNoLevel() {
     return 1;
 }
 
+// A replay's options: the recorded ones, with this command line's files, window and watched level.
+// An exit code when the recording cannot be played.
+std::optional<int> ReplayOptions(const LaunchOptions& given, LaunchOptions& options,
+                                 std::optional<SessionRecording>& replay) {
+    std::string error;
+    replay = SessionRecording::Read(given.replay, error);
+    if (!replay) {
+        platform::Debug::LogError(error);
+        return 2;
+    }
+    std::vector<std::string> words = {"vantor"};
+    words.insert(words.end(), replay->options().begin(), replay->options().end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    if (auto code = ParseLaunchOptions(static_cast<int>(argv.size()), argv.data(), options)) {
+        platform::Debug::LogError("--replay: the recorded options are refused");
+        return code;
+    }
+    options.dataDir = given.dataDir;
+    options.resources = given.resources;
+    options.headless = given.headless;
+    options.report = given.report;
+    options.screenshot = given.screenshot;
+    options.watchLevel = given.watchLevel;
+    options.replay = given.replay;
+    return std::nullopt;
+}
+
+// Writes the recording when the run ends, however it ends.
+struct RecordingWriter {
+    SessionRecording recording;
+    std::filesystem::path file;
+    ~RecordingWriter() {
+        std::string error;
+        if (!file.empty() && !recording.Write(file, error)) platform::Debug::LogError(error);
+    }
+};
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& given) {
+    LaunchOptions options = given;
+    std::optional<SessionRecording> replay;
+    if (!given.replay.empty()) {
+        if (auto code = ReplayOptions(given, options, replay)) return *code;
+    }
+    if ((!options.profile.empty() || !options.record.empty()) && !options.autoplay) {
+        platform::Debug::LogError("--profile and --record are for --autoplay runs");
+        return 2;
+    }
     ApplyServiceOverrides(options);
     // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
     if (options.seedGiven) ListShuffler::Seed(options.seed);
@@ -96,7 +146,8 @@ int RunGame(const LaunchOptions& options) {
     }
     engineOptions.headless = !window;
     // Scripted screenshots advance one fixed step a frame, so frame N shows the same every run.
-    engineOptions.steppedClock = !options.screenshot.empty();
+    // Replays do too, so the window shows the recorded run step for step.
+    engineOptions.steppedClock = !options.screenshot.empty() || replay.has_value();
     platform::Engine engine(engineOptions);
     if (!engine.startError().empty()) {
         platform::Debug::LogError("Not starting: " + engine.startError());
@@ -107,6 +158,15 @@ int RunGame(const LaunchOptions& options) {
         platform::Debug::LogError("--debug-level: there is no level template '" + options.debugLevel +
                                   "' in the resources; nothing was played");
         return 2;
+    }
+    std::optional<AutoplayProfile> profile;
+    if (!options.profile.empty()) {
+        std::string error;
+        profile = LoadAutoplayProfile(options.profile, error);
+        if (!profile) {
+            platform::Debug::LogError("--profile: " + error);
+            return 2;
+        }
     }
     // Part of this engine's run state, so it is set once the engine runs.
     if (!options.debugLevel.empty()) GameManager::SetLaunchDebugLevel(options.debugLevel);
@@ -135,8 +195,27 @@ int RunGame(const LaunchOptions& options) {
         }
     }
     driver.Configure(options.levels, std::cout, report.is_open() ? &report : nullptr);
+    if (profile) driver.SetProfile(*profile, engineOptions.seed);
+    RecordingWriter recorder;
+    if (!options.record.empty()) {
+        if (!std::ofstream(options.record, std::ios::app)) {
+            platform::Debug::LogError("--record: cannot write '" + options.record.string() + "'");
+            return 1;
+        }
+        recorder.file = options.record;
+        // A run without --seed drew its seed: the recording keeps it, so the replay draws the same.
+        std::vector<std::string> words = options.replayWords;
+        if (!options.seedGiven) words.insert(words.end(), {"--seed", std::to_string(engineOptions.seed)});
+        recorder.recording.StartRecording(std::move(words));
+    }
+    if (replay) {
+        replay->StartReplay();
+        driver.SetReplay(&*replay);
+    }
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
-    RunFrames(engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); });
+    RunFrames(
+        engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); },
+        [&] { return replay && driver.LevelUnderWay() < options.watchLevel; });
     if (NoLevelLoads()) return StopForNoLevel();
     if (driver.LevelsPlayed() < options.levels) {
         platform::Debug::LogError("Autoplay played " + std::to_string(driver.LevelsPlayed()) + " of " +

@@ -153,6 +153,33 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "vantor-data";
 }
 
+namespace {
+
+// The command line without the options that only say where a run keeps its files, whether it has a
+// window or how it is recorded: what replays the run elsewhere.
+std::vector<std::string> ReplayWords(int argc, char** argv) {
+    static const char* const kPlaceOptions[] = {"--data-dir", "--report", "--record", "--replay", "--resources",
+                                                "--screenshot", "--watch-level"};
+    std::vector<std::string> words;
+    for (int index = 1; index < argc; ++index) {
+        const std::string word = argv[index];
+        if (word == "--headless") continue;
+        bool placed = false;
+        for (const char* option : kPlaceOptions) {
+            if (word == option) {
+                ++index;  // and its value
+                placed = true;
+            } else if (word.rfind(std::string(option) + "=", 0) == 0) {
+                placed = true;
+            }
+        }
+        if (!placed) words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
 std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app{
         "Vantor: a casual car battle-royale game.\n"
@@ -228,6 +255,17 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
            "--clock-offset", raw.clockOffset,
            "Move the wall clock by this many hours (negative: back), e.g. to reach the next daily reward")
         ->type_name("HOURS");
+    app.add_option("--profile", options.profile,
+                   "Autoplay: the kind of player it plays as (settings/autoplay_profiles.json)")
+        ->type_name("NAME");
+    app.add_option("--record", options.record, "Keep the run's seed, options and pointer input in this file")
+        ->type_name("FILE");
+    app.add_option("--replay", options.replay, "Play a --record file again exactly, in the window or --headless")
+        ->type_name("FILE");
+    app.add_option("--watch-level", options.watchLevel,
+                   "With --replay in the window: run the levels before this one unseen, as fast as they can")
+        ->type_name("LEVEL")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("tool", options.tool, "A save-data or content tool and its arguments");
     app.allow_extras(false);
     try {
@@ -240,6 +278,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         return kExitUsage;
     }
     options.seedGiven = app.count("--seed") > 0;
+    options.replayWords = ReplayWords(argc, argv);
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     // The save-data tools read no resources; everything else needs them.
     platform::ResourceRootChoice resources = platform::Resources::FindRoot(options.resources);

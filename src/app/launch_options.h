@@ -42,6 +42,16 @@ struct LaunchOptions {
     std::optional<bool> consent;
     // Seconds the wall clock is moved (--clock-offset HOURS).
     std::int64_t clockOffsetSeconds = 0;
+    // Autoplay: the player profile (settings/autoplay_profiles.json) it plays as; empty: its own.
+    std::string profile;
+    // Keeps the run's options and pointer input in this file, or plays such a file again.
+    std::filesystem::path record;
+    std::filesystem::path replay;
+    // A replay in the window runs the levels before this one unseen, as fast as it can.
+    int watchLevel = 0;
+    // The words of this command line that replay the run: all but where it keeps its files and
+    // whether it has a window.
+    std::vector<std::string> replayWords;
     // Save-data tools: "prefs ..." or "profile"; empty for the game itself.
     std::vector<std::string> tool;
 };

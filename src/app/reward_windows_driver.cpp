@@ -193,7 +193,7 @@ RewardWindowsDriver::Decision RewardWindowsDriver::Daily() {
 
 RewardWindowsDriver::Decision RewardWindowsDriver::AdsChest() {
     const Button* video = ButtonOf(_adsChest->_adsButton);
-    if (_adsChestVideoPressed || !Pressable(video)) return {};
+    if (!TakesVideoOffers || _adsChestVideoPressed || !Pressable(video)) return {};
     _adsChestVideoPressed = true;
     return Press(video, SettleFrames);
 }
@@ -203,7 +203,7 @@ RewardWindowsDriver::Decision RewardWindowsDriver::PrizeMachine(const GameManage
     const Animator* view = _machineWindow->_animator.get();
     if (window_rules::IsInAnyState(view, kMachineMovingStates)) return {true, nullptr};
     if (window_rules::IsInState(view, "AdsIdle")) {
-        const Button* video = _keyVideoPressed ? nullptr : KeyVideoButton(gui);
+        const Button* video = _keyVideoPressed || !TakesVideoOffers ? nullptr : KeyVideoButton(gui);
         if (!video) return {};
         _keyVideoPressed = true;
         return Press(video, SettleFrames);

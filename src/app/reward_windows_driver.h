@@ -57,6 +57,8 @@ public:
     int SettleFrames = 15;
     // Presses of one daily claim button, this many frames apart, before the other is tried.
     int ClaimPressesPerButton = 3;
+    // A player who watches no video leaves the ads chest's and the prize machine's video buttons.
+    bool TakesVideoOffers = true;
     int ClaimRetryFrames = 50;
     // Frames to wait for the garage button to become pressable on the main screen.
     int EntryWaitFrames = 60;

@@ -8,6 +8,7 @@
 namespace platform {
 namespace {
 
+// In the order of Input::PointerKind.
 enum class PointerEventKind { Down, Move, Up };
 
 struct PointerEvent {
@@ -53,6 +54,9 @@ struct InputState {
     float vertical = 0;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    Input::PointerListener pointerListener = nullptr;
+    void* pointerListenerContext = nullptr;
+    bool pointerInjectionHeld = false;
 };
 
 InputState& State() {
@@ -61,6 +65,16 @@ InputState& State() {
 }
 
 std::size_t Index(KeyCode key) { return std::min(static_cast<std::size_t>(key), kKeyCount - 1); }
+
+// Queues a pointer event unless injection is held (a replay's own events pass), and tells the
+// listener of what was queued.
+void InjectPointer(PointerEventKind kind, Vector2 position, bool replayed) {
+    InputState& state = State();
+    if (state.pointerInjectionHeld && !replayed) return;
+    state.pointerQueue.push_back({kind, position});
+    if (state.pointerListener)
+        state.pointerListener(state.pointerListenerContext, static_cast<Input::PointerKind>(kind), position);
+}
 
 float KeyAxis(const InputState& state, KeyCode negative, KeyCode positive, KeyCode negativeAlt, KeyCode positiveAlt) {
     float value = 0;
@@ -118,9 +132,20 @@ float Input::GetAxis(const char* axis) {
     return 0;
 }
 
-void Input::InjectPointerDown(Vector2 position) { State().pointerQueue.push_back({PointerEventKind::Down, position}); }
-void Input::InjectPointerMove(Vector2 position) { State().pointerQueue.push_back({PointerEventKind::Move, position}); }
-void Input::InjectPointerUp(Vector2 position) { State().pointerQueue.push_back({PointerEventKind::Up, position}); }
+void Input::InjectPointerDown(Vector2 position) { InjectPointer(PointerEventKind::Down, position, false); }
+void Input::InjectPointerMove(Vector2 position) { InjectPointer(PointerEventKind::Move, position, false); }
+void Input::InjectPointerUp(Vector2 position) { InjectPointer(PointerEventKind::Up, position, false); }
+
+void Input::SetPointerListener(PointerListener listener, void* context) {
+    State().pointerListener = listener;
+    State().pointerListenerContext = context;
+}
+
+void Input::HoldPointerInjection(bool held) { State().pointerInjectionHeld = held; }
+
+void Input::InjectReplayedPointer(PointerKind kind, Vector2 position) {
+    InjectPointer(static_cast<PointerEventKind>(kind), position, true);
+}
 void Input::InjectKey(KeyCode key, bool down) { State().keyQueue.push_back({key, down}); }
 
 void Input::InjectAxis(const char* axis, float value) {

@@ -76,6 +76,15 @@ public:
     static void InjectKey(KeyCode key, bool down);
     static void InjectAxis(const char* axis, float value);
 
+    // Recording and replay of pointer input. The listener hears every pointer event as it is
+    // injected. While pointer injection is held, injected pointer events are dropped, so only the
+    // replay's own (InjectReplayedPointer) reach the game.
+    enum class PointerKind : std::uint8_t { Down, Move, Up };
+    using PointerListener = void (*)(void* context, PointerKind kind, Vector2 position);
+    static void SetPointerListener(PointerListener listener, void* context);
+    static void HoldPointerInjection(bool held);
+    static void InjectReplayedPointer(PointerKind kind, Vector2 position);
+
     static void BeginFrame();
     static void Reset();
 };

@@ -1,0 +1,38 @@
+// Plays a lab's sessions: each session is its own `vantor` process (headless autoplay, its own data
+// folder), on this machine a number of them at a time, or one per task of a Slurm job array
+// (`vantor lab session DIR INDEX`). Either way a session's folder ends with the same files, so the
+// merge does not care how they ran. A session that ended well (its end file says "exit 0") is not
+// played again when the same lab is run once more.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lab/lab_plan.h"
+
+struct LabSessionEnd {
+    LabSession session;
+    // "exit 0", "exit 1", "signal 9", or why it could not start.
+    std::string end;
+    bool succeeded = false;
+};
+
+namespace lab {
+
+bool SessionSucceeded(const std::filesystem::path& dir, const LabSession& session);
+// Plays every session not yet ended well, `jobs` at a time; a progress line goes to `progress`
+// while `showProgress`. Returns how each session played now ended.
+std::vector<LabSessionEnd> RunLocally(const std::filesystem::path& dir, const LabPlan& plan,
+                                      const std::filesystem::path& resources, int jobs, std::ostream& progress,
+                                      bool showProgress);
+// Plays one session to its end (a Slurm task runs this).
+LabSessionEnd RunSession(const std::filesystem::path& dir, const LabPlan& plan, const LabSession& session,
+                         const std::filesystem::path& resources);
+// Writes DIR/slurm/sessions.sbatch (a job array, one task per session) and DIR/slurm/merge.sbatch,
+// and submits both with sbatch, the merge depending on the array. Returns the job ids line.
+bool SubmitToSlurm(const std::filesystem::path& dir, const LabPlan& plan, const std::filesystem::path& resources,
+                   std::string& submitted, std::string& error);
+
+}  // namespace lab
