@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
 #include "platform/app/engine.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/template.h"
@@ -174,6 +175,8 @@ int RunGame(const LaunchOptions& given) {
         if (!options.screenshot.empty()) return 1;
         window.reset();
     }
+    // Nothing is heard without an audio device: the synthesised sounds keep only their lengths.
+    platform::AudioClips::SetSilent(!platform::AudioMixer::isOpen());
     const char* scene = FirstScene();
     if (!platform::SceneManager::LoadScene(scene)) return 1;
     if (window) window->Script(options);

@@ -269,4 +269,22 @@ TEST(SynthesisedSoundsTest, EveryShippedSoundExistsAndNeverClips) {
     EXPECT_EQ(AudioClips::Synthesised("no-such-sound"), nullptr);
 }
 
+TEST(SynthesisedSoundsTest, WithoutSoundOutputEverySoundIsSilenceOfItsTrueLength) {
+    const char* names[] = {"coin", "explosion", "alarm", "engine", "music"};
+    const auto peak = [](const AudioClip& clip) {
+        float loudest = 0;
+        for (float s : clip.samples) loudest = std::max(loudest, std::abs(s));
+        return loudest;
+    };
+    for (const char* name : names) {
+        const AudioClip& heard = *AudioClips::Synthesised(name);
+        AudioClips::SetSilent(true);
+        const AudioClip& silent = *AudioClips::Synthesised(name);
+        AudioClips::SetSilent(false);
+        EXPECT_EQ(silent.samples.size(), heard.samples.size()) << name;
+        EXPECT_EQ(peak(silent), 0.0f) << name;
+        EXPECT_GT(peak(*AudioClips::Synthesised(name)), 0.05f) << name << ": the heard one is kept apart";
+    }
+}
+
 }  // namespace

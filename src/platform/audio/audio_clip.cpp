@@ -16,6 +16,12 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
+// Clips made now keep their length in silence (AudioClips::SetSilent).
+bool& Silent() {
+    static bool silent = false;
+    return silent;
+}
+
 // Writes a tone into `out` from `start` seconds: frequency gliding from f0 to f1, a short attack
 // and an exponential decay, a blend of sine and triangle for a soft, rounded timbre.
 void Tone(std::vector<float>& out, float start, float duration, float f0, float f1, float volume, float decay,
@@ -24,8 +30,12 @@ void Tone(std::vector<float>& out, float start, float duration, float f0, float 
     const int count = static_cast<int>(duration * kAudioSampleRate);
     if (static_cast<int>(out.size()) < first + count)
         out.resize(static_cast<std::size_t>(first + count), 0.0f);
+    if (Silent()) return;
     float phase = 0;
-    for (int i = 0; i < count; ++i) {
+    // The decay as a factor per sample: no exponential per sample.
+    const float fade = std::exp(-decay / kAudioSampleRate);
+    float decayed = 1;
+    for (int i = 0; i < count; ++i, decayed *= fade) {
         float t = static_cast<float>(i) / kAudioSampleRate;
         float frequency = f0 + (f1 - f0) * (t / duration);
         phase += frequency / kAudioSampleRate;
@@ -34,7 +44,7 @@ void Tone(std::vector<float>& out, float start, float duration, float f0, float 
         float tri = 4 * std::abs(phase - 0.5f) - 1;
         float attack = std::min(1.0f, t / 0.004f);
         float release = std::min(1.0f, (duration - t) / 0.01f);
-        float envelope = attack * release * std::exp(-t * decay);
+        float envelope = attack * release * decayed;
         out[static_cast<std::size_t>(first + i)] +=
             volume * envelope * ((1 - triangle) * sine + triangle * tri);
     }
@@ -46,15 +56,18 @@ void Noise(std::vector<float>& out, float start, float duration, float volume, f
     const int count = static_cast<int>(duration * kAudioSampleRate);
     if (static_cast<int>(out.size()) < first + count)
         out.resize(static_cast<std::size_t>(first + count), 0.0f);
+    if (Silent()) return;
     std::uint32_t state = 0x9E3779B9u;
     float filtered = 0;
-    for (int i = 0; i < count; ++i) {
+    const float fade = std::exp(-decay / kAudioSampleRate);
+    float decayed = 1;
+    for (int i = 0; i < count; ++i, decayed *= fade) {
         state = state * 1664525u + 1013904223u;
         float white = static_cast<float>(state >> 8) / static_cast<float>(1 << 24) * 2 - 1;
         filtered += (white - filtered) * smoothing;
         float t = static_cast<float>(i) / kAudioSampleRate;
         float attack = std::min(1.0f, t / 0.01f);
-        out[static_cast<std::size_t>(first + i)] += volume * attack * std::exp(-t * decay) * filtered;
+        out[static_cast<std::size_t>(first + i)] += volume * attack * decayed * filtered;
     }
 }
 
@@ -89,6 +102,7 @@ void Engine(std::vector<float>& out) {
     constexpr int kPeriods = 36;
     const float harmonics[] = {1.0f, 0.55f, 0.3f, 0.16f, 0.08f};
     out.assign(static_cast<std::size_t>(kPeriod * kPeriods), 0.0f);
+    if (Silent()) return;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float phase = static_cast<float>(i % kPeriod) / kPeriod;
         float value = 0;
@@ -186,12 +200,17 @@ std::unique_ptr<AudioClip> LoadWav(const std::string& file, std::string_view nam
     return clip;
 }
 
+// One store of clips for each mode, so a silent clip never stands in for a heard one.
 std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;
-    return cache;
+    static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> heard, silent;
+    return Silent() ? silent : heard;
 }
 
 }  // namespace
+
+void AudioClips::SetSilent(bool silent) {
+    Silent() = silent;
+}
 
 const AudioClip* AudioClips::Synthesised(std::string_view name) {
     std::string key = "synth:" + std::string(name);

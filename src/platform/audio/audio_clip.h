@@ -26,6 +26,10 @@ public:
     static const AudioClip* Load(std::string_view path);
     // The synthesised sound of that name, or null.
     static const AudioClip* Synthesised(std::string_view name);
+    // A run with no sound output: sounds synthesised from now on are silence of their true
+    // length (kept apart from the heard ones), so voices still keep time while making them costs
+    // next to nothing.
+    static void SetSilent(bool silent);
 };
 
 }  // namespace platform
