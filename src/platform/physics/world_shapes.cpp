@@ -8,6 +8,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/trigger_overlap.h"
 
 namespace platform::physics_detail {
 namespace {
@@ -113,10 +114,11 @@ void CreateMeshShape(ColliderRecord& record, MeshCollider& collider, const Vecto
                           "' moves with a body, so it uses its mesh's convex hull; set convex to say so");
     }
     if (hull) {
-        auto shape = std::make_unique<btConvexHullShape>(
+        auto shape = std::make_unique<PlanedHullShape>(
             reinterpret_cast<const btScalar*>(mesh->vertices.data()), static_cast<int>(mesh->vertices.size()),
             static_cast<int>(sizeof(Vector3)));
         shape->optimizeConvexHull();
+        shape->FindPlanes();
         shape->setMargin(kHullMargin);
         shape->setLocalScaling(ToBullet<btVector3>(scale));
         record.shape = std::move(shape);

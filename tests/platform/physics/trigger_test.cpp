@@ -1,6 +1,8 @@
 // Trigger enter and exit: once each per pass, exactly while the shapes overlap, to both sides'
 // objects and bodies' objects; no exit when a collider is deactivated or destroyed, an enter when a
 // trigger appears over a body.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "physics_scene.h"
@@ -145,6 +147,61 @@ TEST_F(TriggerTest, ConvexMeshTriggerReportsExactlyWhileTheShapesOverlap) {
     placeAt(-15.53f);
     EXPECT_EQ(recorder.Count("exit"), 1) << "2 cm out";
     EXPECT_EQ(recorder.Count("enter"), 1);
+}
+
+// Pairs settled by a point test instead of a GJK query (a point deep in a hull, a sphere's centre near
+// a box) must agree with the shapes wherever the point test could go wrong: past a hull face that cuts
+// its bounding box's corner, in a hull scaled down, at a box's edge.
+TEST_F(TriggerTest, DeepAndEdgeOverlapsAgreeWithTheShapes) {
+    // An octagonal prism trigger of radius 0.8 m, its flats 0.74 m from the axis, from y = 10 to 10.5.
+    GameObject& prism = scene().CreateGameObject("Prism");
+    prism.transform().SetPosition({0, 10, 0});
+    prism.transform().SetLocalScale({0.8f, 0.5f, 0.8f});
+    auto mesh = std::make_shared<CollisionMesh>();
+    for (int corner = 0; corner < 8; ++corner) {
+        const float angle = (22.5f + 45.0f * static_cast<float>(corner)) * math::kDegToRad;
+        for (float y : {0.0f, 1.0f}) mesh->vertices.push_back({std::cos(angle), y, std::sin(angle)});
+    }
+    for (int i = 1; i + 1 < 16; ++i) mesh->triangles.insert(mesh->triangles.end(), {0, i, i + 1});
+    auto& hull = prism.AddComponent<MeshCollider>();
+    hull.sharedMesh = AssetRef<CollisionMesh>(mesh);
+    hull.convex = true;
+    hull.isTrigger = true;
+    auto& prismRecorder = prism.AddComponent<Recorder>();
+    // A static 4 x 1 x 4 block, its top face at y = 31 and an edge along x = 2.
+    MakeBox(scene(), "Block", {0, 30.5f, 0}, {4, 1, 4});
+    struct Case {
+        const char* where;
+        Vector3 centre;  // of a sphere on a kinematic body
+        float radius;
+        bool trigger;  // the sphere is the trigger (against the block), else the prism is
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"deep in the prism", {0, 10.25f, 0}, 0.1f, false, true},
+        {"inside, near a diagonal face", {0.48f, 10.25f, 0.48f}, 0.1f, false, true},
+        {"in the prism's bounds, 11 cm past a diagonal face", {0.68f, 10.25f, 0.68f}, 0.1f, false, false},
+        {"2 cm into the top", {0, 10.58f, 0}, 0.1f, false, true},
+        {"2 cm above the block", {0, 31.32f, 0}, 0.3f, true, false},
+        {"2 cm into the block", {0, 31.28f, 0}, 0.3f, true, true},
+        {"5 cm off the block's edge, diagonally", {2.25f, 31.25f, 0}, 0.3f, true, false},
+        {"deep in the block", {0, 30.5f, 0}, 0.3f, true, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& probe = scene().CreateGameObject("Probe");
+        probe.transform().SetPosition(c.centre);
+        probe.AddComponent<RigidBody>().isKinematic = true;
+        auto& sphere = probe.AddComponent<SphereCollider>();
+        sphere.radius = c.radius;
+        sphere.isTrigger = c.trigger;
+        auto& probeRecorder = probe.AddComponent<Recorder>();
+        const int before = prismRecorder.Count("enter");
+        engine.RunFrames(1);
+        const int entered = c.trigger ? probeRecorder.Count("enter") : prismRecorder.Count("enter") - before;
+        EXPECT_EQ(entered, c.overlaps ? 1 : 0) << c.where;
+        DestroyImmediate(&probe);
+        engine.RunFrames(1);
+    }
 }
 
 TEST_F(TriggerTest, TriggerOnABodyEntersAndLeavesAnotherTrigger) {
