@@ -59,3 +59,11 @@ foreach(dir ${game_test_dirs})
     vantor_add_test_dir(test_${area} ${dir})
   endif()
 endforeach()
+# The lab's tests that need outside programs (headless Chromium, a Slurm cluster) are scripts; each
+# says why and exits 77 (skipped) where its program is missing.
+file(GLOB lab_script_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/lab/*.sh)
+foreach(script ${lab_script_tests})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME LabScripts.${name} COMMAND bash ${script} $<TARGET_FILE:vantor>)
+  set_tests_properties(LabScripts.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endforeach()

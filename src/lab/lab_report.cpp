@@ -165,7 +165,13 @@ constexpr const char* kSortScript =
     "var down=th.dataset.order!=='asc';th.dataset.order=down?'asc':'desc';"
     "rows.sort(function(a,b){var x=a.cells[col],y=b.cells[col];var p=x.dataset.value,q=y.dataset.value;"
     "var r=(p!==undefined&&q!==undefined)?parseFloat(p)-parseFloat(q):x.textContent.localeCompare(y.textContent);"
-    "return down?r:-r;});rows.forEach(function(r){body.appendChild(r);});});});";
+    "return down?r:-r;});rows.forEach(function(r){body.appendChild(r);});});});"
+    // Each chart notes how many of its points the browser laid out inside its picture.
+    "document.querySelectorAll('figure.chart').forEach(function(f){var box=f.querySelector('svg')"
+    ".getBoundingClientRect();var n=0;f.querySelectorAll('circle.point').forEach(function(c){"
+    "var r=c.getBoundingClientRect();if(r.width>0&&r.left>=box.left&&r.right<=box.right&&r.top>=box.top&&"
+    "r.bottom<=box.bottom)n++;});f.dataset.renderedPoints=n;f.dataset.points=f.querySelectorAll('circle.point')"
+    ".length;});";
 
 }  // namespace
 
