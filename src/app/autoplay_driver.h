@@ -13,18 +13,19 @@
 // the player's, summed over the game seconds of every round), the reward tally, "ads" (interstitials,
 // rewarded videos and banners shown)}, coinsBanked, keys, skinsOwned}. A player profile makes its
 // finger late, unsteady or shy of videos (PlayerHand); a replay feeds the recorded pointer events in
-// place of its own presses, which the input then holds back. Lives in the persistent scene, so it survives the boot's scene change.
+// place of its own presses, which the input then holds back. Lives in the persistent scene, so it survives
+// the boot's scene change.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
-#include "app/autoplay_profile.h"
 #include "app/player_driver.h"
 #include "app/player_hand.h"
 #include "app/reward_windows_driver.h"
 #include "app/round_observer.h"
+#include "lab/autoplay_profile.h"
 #include "platform/object/component.h"
 #include "platform/object/math.h"
 

@@ -8,11 +8,11 @@
 #include <random>
 
 #include "app/autoplay_driver.h"
-#include "app/autoplay_profile.h"
 #include "app/session_recording.h"
 #include "app/window_session.h"
 #include "core/game_manager.h"
 #include "core/list_shuffler.h"
+#include "lab/autoplay_profile.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/log/debug.h"
@@ -50,8 +50,8 @@ void ApplyServiceOverrides(const LaunchOptions& options) {
 // Runs frames (in the window when there is one) until `done` holds, maxFrames pass (negative: no
 // limit) or the window closes. While `unseen` holds, a window run steps the game without drawing it.
 // Returns whether `done` held.
-bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames, const std::function<bool()>& done,
-               const std::function<bool()>& unseen = {}) {
+bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
+               const std::function<bool()>& done, const std::function<bool()>& unseen = {}) {
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         if (!window || (unseen && unseen()))
             engine.Frame();

@@ -22,7 +22,8 @@ FingerInput PlayerHand::Answer(const FingerInput& decided, float deltaTime) {
         _newest = (_newest + 1) % kRing;
         _waiting[_newest] = decided;
         _count = std::min(_count + 1, kRing);
-        const std::size_t behind = std::min(static_cast<std::size_t>(std::lround(_delay / deltaTime)), kRing - 1);
+        const std::size_t behind =
+            std::min(static_cast<std::size_t>(std::lround(_delay / deltaTime)), kRing - 1);
         // Until the ring holds that many, the oldest decision is the answer.
         const std::size_t back = std::min(behind, _count - 1);
         answer = _waiting[(_newest + kRing - back) % kRing];

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/autoplay_profile.h"
 #include "app/player_driver.h"
+#include "lab/autoplay_profile.h"
 #include "platform/random/random.h"
 
 class PlayerHand {

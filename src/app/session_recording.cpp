@@ -28,7 +28,9 @@ SessionRecording& SessionRecording::operator=(SessionRecording&& other) noexcept
     return *this;
 }
 
-SessionRecording::~SessionRecording() { Detach(); }
+SessionRecording::~SessionRecording() {
+    Detach();
+}
 
 void SessionRecording::Detach() {
     if (!_attached) return;
@@ -64,7 +66,8 @@ bool SessionRecording::Write(const std::filesystem::path& file, std::string& err
     return true;
 }
 
-std::optional<SessionRecording> SessionRecording::Read(const std::filesystem::path& file, std::string& error) {
+std::optional<SessionRecording> SessionRecording::Read(const std::filesystem::path& file,
+                                                       std::string& error) {
     std::ifstream in(file);
     const nlohmann::json json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (!json.is_object() || json.value("recording", 0) != kRecordingVersion || !json.contains("options") ||
@@ -84,13 +87,15 @@ std::optional<SessionRecording> SessionRecording::Read(const std::filesystem::pa
     for (const auto& entry : json["events"]) {
         const bool valid = entry.is_array() && entry.size() == 4 && entry[0].is_number_integer() &&
                            entry[1].is_number_integer() && entry[2].is_number() && entry[3].is_number() &&
-                           entry[1].get<int>() >= 0 && entry[1].get<int>() <= 2 && entry[0].get<int>() >= lastFrame;
+                           entry[1].get<int>() >= 0 && entry[1].get<int>() <= 2 &&
+                           entry[0].get<int>() >= lastFrame;
         if (!valid) {
             error = "--replay: '" + file.string() + "' holds a damaged event";
             return std::nullopt;
         }
         lastFrame = entry[0].get<int>();
-        recording._events.push_back({lastFrame, static_cast<platform::Input::PointerKind>(entry[1].get<int>()),
+        recording._events.push_back({lastFrame,
+                                     static_cast<platform::Input::PointerKind>(entry[1].get<int>()),
                                      {entry[2].get<float>(), entry[3].get<float>()}});
     }
     return recording;

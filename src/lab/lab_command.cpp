@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_profile.h"
+#include "lab/autoplay_profile.h"
 #include "lab/lab_figures.h"
 #include "lab/lab_plan.h"
 #include "lab/lab_report.h"
@@ -52,8 +52,8 @@ std::string Joined(const std::vector<std::string>& names) {
 
 // Names from a --cohorts or --profiles list, "all" for every known one; empty with `error` set
 // when a name is not known.
-std::vector<std::string> Choose(const std::string& list, const std::vector<std::string>& known, const char* what,
-                                std::string& error) {
+std::vector<std::string> Choose(const std::string& list, const std::vector<std::string>& known,
+                                const char* what, std::string& error) {
     std::vector<std::string> chosen = list == "all" ? known : SplitList(list);
     for (const std::string& name : chosen) {
         if (std::find(known.begin(), known.end(), name) == known.end()) {
@@ -75,7 +75,8 @@ int Merge(const fs::path& dir, const LabPlan& plan, std::ostream& out) {
     }
     lab::WriteTextTable(out, figures);
     out << "report: " << (dir / "report.html").string() << '\n';
-    for (const std::string& line : figures.leftOut) Debug::LogError("lab: session left out of the figures: " + line);
+    for (const std::string& line : figures.leftOut)
+        Debug::LogError("lab: session left out of the figures: " + line);
     return figures.leftOut.empty() ? 0 : 1;
 }
 
@@ -92,13 +93,16 @@ int RunLab(const std::vector<std::string>& args, std::ostream& out) {
     app.add_option("--profiles", profiles, "Player profiles (settings/autoplay_profiles.json), or all")
         ->type_name("NAME,...");
     app.add_option("--levels", plan.levels, "Levels (rounds) each session plays")->check(CLI::PositiveNumber);
-    app.add_option("--sessions", plan.sessions, "Sessions per cohort and profile")->check(CLI::PositiveNumber);
-    app.add_option("--seed", plan.seed, "Seed of the first session; session k plays BASE + k")->type_name("BASE");
+    app.add_option("--sessions", plan.sessions, "Sessions per cohort and profile")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--seed", plan.seed, "Seed of the first session; session k plays BASE + k")
+        ->type_name("BASE");
     app.add_option("--out", dir, "Folder of the lab (new or empty, or one of the same lab)")->required();
     app.add_option("--jobs", jobs, "Sessions played at a time on this machine (default: the cores)")
         ->check(CLI::PositiveNumber);
     app.add_option("--resources", resources, "Folder of the game's resources");
-    app.add_flag("--slurm", slurm, "Submit the sessions and the merge to Slurm (sbatch) instead of playing here");
+    app.add_flag("--slurm", slurm,
+                 "Submit the sessions and the merge to Slurm (sbatch) instead of playing here");
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     } catch (const CLI::ParseError& failure) {
@@ -122,8 +126,8 @@ int RunLab(const std::vector<std::string>& args, std::ostream& out) {
             Debug::LogError("lab: " + error);
             return 1;
         }
-        out << "submitted to Slurm: " << submitted << "; the report appears in " << (dir / "report.html").string()
-            << " (or run: vantor lab merge " << dir.string() << ")\n";
+        out << "submitted to Slurm: " << submitted << "; the report appears in "
+            << (dir / "report.html").string() << " (or run: vantor lab merge " << dir.string() << ")\n";
         return 0;
     }
     lab::RunLocally(dir, plan, resources, jobs, std::cerr, platform::ChildProcess::ErrorsGoToATerminal());
@@ -169,14 +173,16 @@ int RunOneSession(const std::vector<std::string>& args) {
         Debug::LogError("lab: " + (plan ? "no session '" + args[1] + "' in " + args[0] : error));
         return 2;
     }
-    const LabSessionEnd end = lab::RunSession(args[0], *plan, *session, args.size() == 4 ? fs::path(args[3]) : fs::path());
+    const LabSessionEnd end =
+        lab::RunSession(args[0], *plan, *session, args.size() == 4 ? fs::path(args[3]) : fs::path());
     if (!end.succeeded) Debug::LogError("lab: session " + session->id + " ended with " + end.end);
     return end.succeeded ? 0 : 1;
 }
 
 int RunReplay(const std::vector<std::string>& args) {
     if (args.size() != 3) {
-        Debug::LogError("lab replay takes the lab's folder, a session and a level: vantor lab replay DIR SESSION LEVEL");
+        Debug::LogError(
+            "lab replay takes the lab's folder, a session and a level: vantor lab replay DIR SESSION LEVEL");
         return 2;
     }
     std::string error;
@@ -197,7 +203,8 @@ int RunReplay(const std::vector<std::string>& args) {
     fs::remove_all(watchData, failure);
     const platform::ChildEnd end = platform::ChildProcess::Run(
         platform::ChildProcess::Self().string(),
-        {"--replay", recording.string(), "--watch-level", args[2], "--data-dir", watchData.string()}, printed);
+        {"--replay", recording.string(), "--watch-level", args[2], "--data-dir", watchData.string()},
+        printed);
     return end.exited ? end.code : 1;
 }
 

@@ -66,7 +66,8 @@ std::optional<SessionRecord> ReadSession(const fs::path& file, std::string& prob
         level.cycles += Number(line, "cycles");
         level.seconds += Number(line, "duration");
         if (line.contains("destroyed") && line["destroyed"].is_array()) {
-            for (const auto& count : line["destroyed"]) level.destroyed += count.is_number() ? count.get<double>() : 0;
+            for (const auto& count : line["destroyed"])
+                level.destroyed += count.is_number() ? count.get<double>() : 0;
         }
         level.last = line;
     }
@@ -97,7 +98,8 @@ std::map<std::string, double> SessionValues(const SessionRecord& record) {
     const nlohmann::json opened = session.value("windowsOpened", nlohmann::json::object());
     double windows = 0;
     for (const auto& [name, count] : opened.items()) windows += count.is_number() ? count.get<double>() : 0;
-    const double offers = Number(opened, "adsChests") + Number(opened, "prizeMachine") + Number(opened, "dailies");
+    const double offers =
+        Number(opened, "adsChests") + Number(opened, "prizeMachine") + Number(opened, "dailies");
     return {{"interstitials", Number(ads, "interstitials")},
             {"banners", Number(ads, "banners")},
             {"rewardedOffersSeen", offers},
@@ -166,14 +168,16 @@ LabFigures MergeLab(const fs::path& dir, const LabPlan& plan) {
                     result.leftOut.push_back(session.id + ": " + ending);
                     continue;
                 }
-                const std::optional<SessionRecord> record = ReadSession(lab::LevelsFile(dir, session), problem);
+                const std::optional<SessionRecord> record =
+                    ReadSession(lab::LevelsFile(dir, session), problem);
                 if (!record) {
                     result.leftOut.push_back(session.id + ": " + problem);
                     continue;
                 }
                 ++result.sessionsUsed;
                 for (const auto& [level, rounds] : record->levels) {
-                    for (const auto& [name, value] : LevelValues(rounds)) values[name][level].push_back(value);
+                    for (const auto& [name, value] : LevelValues(rounds))
+                        values[name][level].push_back(value);
                 }
                 for (const auto& [name, value] : SessionValues(*record)) values[name][0].push_back(value);
             }

@@ -32,7 +32,7 @@ std::vector<LabSession> LabPlan::Sessions() const {
 }
 
 nlohmann::json LabPlan::ToJson() const {
-    return {{"lab", kPlanVersion}, {"cohorts", cohorts}, {"profiles", profiles},
+    return {{"lab", kPlanVersion}, {"cohorts", cohorts},   {"profiles", profiles},
             {"levels", levels},    {"sessions", sessions}, {"seed", seed}};
 }
 
@@ -61,9 +61,15 @@ std::optional<LabPlan> LabPlan::FromJson(const nlohmann::json& json, std::string
 
 namespace lab {
 
-fs::path PlanFile(const fs::path& dir) { return dir / "lab.json"; }
-fs::path SessionDir(const fs::path& dir, const LabSession& session) { return dir / "sessions" / session.id; }
-fs::path EndFile(const fs::path& dir, const LabSession& session) { return SessionDir(dir, session) / "end"; }
+fs::path PlanFile(const fs::path& dir) {
+    return dir / "lab.json";
+}
+fs::path SessionDir(const fs::path& dir, const LabSession& session) {
+    return dir / "sessions" / session.id;
+}
+fs::path EndFile(const fs::path& dir, const LabSession& session) {
+    return SessionDir(dir, session) / "end";
+}
 fs::path LevelsFile(const fs::path& dir, const LabSession& session) {
     return SessionDir(dir, session) / "levels.jsonl";
 }
@@ -115,26 +121,16 @@ bool PreparePlan(const fs::path& dir, const LabPlan& plan, std::string& error) {
 std::vector<std::string> SessionArguments(const fs::path& dir, const LabPlan& plan, const LabSession& session,
                                           const fs::path& resources) {
     const fs::path sessionDir = SessionDir(dir, session);
-    std::vector<std::string> args = {"--headless",
-                                     "--autoplay",
-                                     "--levels",
-                                     std::to_string(plan.levels),
-                                     "--seed",
-                                     std::to_string(session.seed),
-                                     "--data-dir",
-                                     (sessionDir / "data").string(),
-                                     "--report",
-                                     LevelsFile(dir, session).string(),
-                                     "--record",
-                                     RecordingFile(dir, session).string(),
-                                     "--remote-cohort",
-                                     session.cohort,
-                                     "--remote-delay",
-                                     "0",
-                                     "--profile",
-                                     session.profile,
-                                     "--log-level",
-                                     "warning"};
+    std::vector<std::string> args = {"--headless",      "--autoplay",
+                                     "--levels",        std::to_string(plan.levels),
+                                     "--seed",          std::to_string(session.seed),
+                                     "--data-dir",      (sessionDir / "data").string(),
+                                     "--report",        LevelsFile(dir, session).string(),
+                                     "--record",        RecordingFile(dir, session).string(),
+                                     "--remote-cohort", session.cohort,
+                                     "--remote-delay",  "0",
+                                     "--profile",       session.profile,
+                                     "--log-level",     "warning"};
     if (!resources.empty()) {
         args.push_back("--resources");
         args.push_back(resources.string());

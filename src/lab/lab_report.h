@@ -13,7 +13,8 @@
 
 namespace lab {
 
-bool WriteReport(const std::filesystem::path& dir, const LabPlan& plan, const LabFigures& figures, std::string& error);
+bool WriteReport(const std::filesystem::path& dir, const LabPlan& plan, const LabFigures& figures,
+                 std::string& error);
 void WriteTextTable(std::ostream& out, const LabFigures& figures);
 
 }  // namespace lab

@@ -43,12 +43,17 @@ std::string Clock(double seconds) {
 class Progress {
 public:
     Progress(std::ostream& out, bool shown, int total, int levels)
-        : _out(out), _shown(shown), _total(total), _levels(levels), _start(std::chrono::steady_clock::now()) {}
+        : _out(out),
+          _shown(shown),
+          _total(total),
+          _levels(levels),
+          _start(std::chrono::steady_clock::now()) {}
 
     void SessionDone() {
         ++_done;
         if (!_shown) return;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
         const double levelsPerSecond = seconds > 0 ? _done * _levels / seconds : 0;
         const double left = levelsPerSecond > 0 ? (_total - _done) * _levels / levelsPerSecond : 0;
         char line[160];
@@ -81,8 +86,8 @@ bool SessionSucceeded(const fs::path& dir, const LabSession& session) {
     return ReadWhole(EndFile(dir, session)) == "exit 0\n";
 }
 
-std::vector<LabSessionEnd> RunLocally(const fs::path& dir, const LabPlan& plan, const fs::path& resources, int jobs,
-                                      std::ostream& progressOut, bool showProgress) {
+std::vector<LabSessionEnd> RunLocally(const fs::path& dir, const LabPlan& plan, const fs::path& resources,
+                                      int jobs, std::ostream& progressOut, bool showProgress) {
     std::vector<LabSession> waiting;
     for (const LabSession& session : plan.Sessions()) {
         if (!SessionSucceeded(dir, session)) waiting.push_back(session);
@@ -119,7 +124,8 @@ std::vector<LabSessionEnd> RunLocally(const fs::path& dir, const LabPlan& plan, 
     return ends;
 }
 
-LabSessionEnd RunSession(const fs::path& dir, const LabPlan& plan, const LabSession& session, const fs::path& resources) {
+LabSessionEnd RunSession(const fs::path& dir, const LabPlan& plan, const LabSession& session,
+                         const fs::path& resources) {
     std::string error;
     const std::vector<std::string> args = Launch(dir, plan, session, resources);
     const auto pid = ChildProcess::Start(ChildProcess::Self(), args, OutputFile(dir, session),
@@ -137,20 +143,22 @@ LabSessionEnd RunSession(const fs::path& dir, const LabPlan& plan, const LabSess
     return {session, "lost", false};
 }
 
-bool SubmitToSlurm(const fs::path& dir, const LabPlan& plan, const fs::path& resources, std::string& submitted,
-                   std::string& error) {
+bool SubmitToSlurm(const fs::path& dir, const LabPlan& plan, const fs::path& resources,
+                   std::string& submitted, std::string& error) {
     const fs::path slurm = fs::absolute(dir) / "slurm";
     std::error_code failure;
     fs::create_directories(slurm, failure);
     const std::string self = Quoted(ChildProcess::Self().string());
     const std::string folder = Quoted(fs::absolute(dir).string());
-    const std::string resourceOption = resources.empty() ? "" : " --resources " + Quoted(fs::absolute(resources).string());
+    const std::string resourceOption =
+        resources.empty() ? "" : " --resources " + Quoted(fs::absolute(resources).string());
     const std::size_t tasks = plan.Sessions().size();
     {
         std::ofstream script(slurm / "sessions.sbatch", std::ios::trunc);
         script << "#!/bin/sh\n#SBATCH --job-name=vantor-lab\n#SBATCH --array=0-" << tasks - 1
-               << "\n#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n#SBATCH --output=" << (slurm / "task-%a.out").string()
-               << "\nexec " << self << " lab session " << folder << " \"$SLURM_ARRAY_TASK_ID\"" << resourceOption << "\n";
+               << "\n#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n#SBATCH --output="
+               << (slurm / "task-%a.out").string() << "\nexec " << self << " lab session " << folder
+               << " \"$SLURM_ARRAY_TASK_ID\"" << resourceOption << "\n";
         std::ofstream merge(slurm / "merge.sbatch", std::ios::trunc);
         merge << "#!/bin/sh\n#SBATCH --job-name=vantor-lab-merge\n#SBATCH --ntasks=1\n#SBATCH --output="
               << (slurm / "merge.out").string() << "\nexec " << self << " lab merge " << folder << "\n";
@@ -170,13 +178,15 @@ bool SubmitToSlurm(const fs::path& dir, const LabPlan& plan, const fs::path& res
     const std::string jobId = arrayId.substr(0, arrayId.find(';'));
     std::string mergeId;
     const platform::ChildEnd merge = ChildProcess::Run(
-        "sbatch", {"--parsable", "--dependency=afterany:" + jobId, (slurm / "merge.sbatch").string()}, mergeId);
+        "sbatch", {"--parsable", "--dependency=afterany:" + jobId, (slurm / "merge.sbatch").string()},
+        mergeId);
     while (!mergeId.empty() && (mergeId.back() == '\n' || mergeId.back() == '\r')) mergeId.pop_back();
     if (!merge.succeeded() || mergeId.empty()) {
         error = "sbatch refused the merge job (" + merge.Describe() + "); the sessions run as job " + jobId;
         return false;
     }
-    submitted = "sessions: job array " + jobId + " (" + std::to_string(tasks) + " tasks), merge: job " + mergeId;
+    submitted =
+        "sessions: job array " + jobId + " (" + std::to_string(tasks) + " tasks), merge: job " + mergeId;
     return true;
 }
 

@@ -25,14 +25,14 @@ bool SessionSucceeded(const std::filesystem::path& dir, const LabSession& sessio
 // Plays every session not yet ended well, `jobs` at a time; a progress line goes to `progress`
 // while `showProgress`. Returns how each session played now ended.
 std::vector<LabSessionEnd> RunLocally(const std::filesystem::path& dir, const LabPlan& plan,
-                                      const std::filesystem::path& resources, int jobs, std::ostream& progress,
-                                      bool showProgress);
+                                      const std::filesystem::path& resources, int jobs,
+                                      std::ostream& progress, bool showProgress);
 // Plays one session to its end (a Slurm task runs this).
 LabSessionEnd RunSession(const std::filesystem::path& dir, const LabPlan& plan, const LabSession& session,
                          const std::filesystem::path& resources);
 // Writes DIR/slurm/sessions.sbatch (a job array, one task per session) and DIR/slurm/merge.sbatch,
 // and submits both with sbatch, the merge depending on the array. Returns the job ids line.
-bool SubmitToSlurm(const std::filesystem::path& dir, const LabPlan& plan, const std::filesystem::path& resources,
-                   std::string& submitted, std::string& error);
+bool SubmitToSlurm(const std::filesystem::path& dir, const LabPlan& plan,
+                   const std::filesystem::path& resources, std::string& submitted, std::string& error);
 
 }  // namespace lab

@@ -34,9 +34,8 @@ protected:
     void SetUp() override {
         _binary = ChildProcess::Self().parent_path() / "vantor";
         ASSERT_TRUE(fs::exists(_binary)) << _binary;
-        _root = fs::temp_directory_path() /
-                ("vantor-lab-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() / ("vantor-lab-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
     }
@@ -49,9 +48,10 @@ protected:
         return end;
     }
     // Two cohorts, one profile, two sessions of two levels each.
-    ChildEnd SmallLab(const fs::path& dir, std::string* output = nullptr, const std::string& cohorts = "control,variant_a") {
-        return Vantor({"lab", "--cohorts", cohorts, "--profiles", "skilled", "--levels", "2", "--sessions", "2",
-                       "--seed", "4", "--jobs", "2", "--out", dir.string()},
+    ChildEnd SmallLab(const fs::path& dir, std::string* output = nullptr,
+                      const std::string& cohorts = "control,variant_a") {
+        return Vantor({"lab", "--cohorts", cohorts, "--profiles", "skilled", "--levels", "2", "--sessions",
+                       "2", "--seed", "4", "--jobs", "2", "--out", dir.string()},
                       output);
     }
 
@@ -85,11 +85,13 @@ TEST_F(LabTest, ALabPlaysEverySessionAndReportsEachCohortPerLevel) {
     std::string output;
     const ChildEnd end = SmallLab(dir, &output);
     ASSERT_TRUE(end.succeeded()) << end.Describe() << "\n" << output;
-    for (const char* id : {"control-skilled-0", "control-skilled-1", "variant_a-skilled-0", "variant_a-skilled-1"})
+    for (const char* id :
+         {"control-skilled-0", "control-skilled-1", "variant_a-skilled-0", "variant_a-skilled-1"})
         EXPECT_EQ(ReadWhole(dir / "sessions" / id / "end"), "exit 0\n") << id;
     // The two cohorts were played as themselves, on the same seeds.
-    EXPECT_NE(ReadWhole(dir / "sessions/variant_a-skilled-1/data/analytics.jsonl").find("PlayerCohort:variant_a"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadWhole(dir / "sessions/variant_a-skilled-1/data/analytics.jsonl").find("PlayerCohort:variant_a"),
+        std::string::npos);
     const std::string summary = ReadWhole(dir / "summary.csv");
     EXPECT_NE(summary.find("winRate,control,skilled,1,2,"), std::string::npos) << summary;
     EXPECT_NE(summary.find("winRate,variant_a,skilled,1,2,"), std::string::npos) << summary;
@@ -98,9 +100,11 @@ TEST_F(LabTest, ALabPlaysEverySessionAndReportsEachCohortPerLevel) {
     // One chart per per-level figure, each with a series and its points per cohort, and no outside source.
     const std::string page = ReadWhole(dir / "report.html");
     const std::regex chart("<figure class=\"chart\"");
-    EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), chart), std::sregex_iterator()), 9);
+    EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), chart), std::sregex_iterator()),
+              9);
     const std::regex series("<g class=\"series\"");
-    EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), series), std::sregex_iterator()), 18);
+    EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), series), std::sregex_iterator()),
+              18);
     EXPECT_EQ(page.find("src=\"http"), std::string::npos);
     EXPECT_NE(output.find("control"), std::string::npos);
 
@@ -146,8 +150,9 @@ TEST_F(LabTest, AReplayPlaysTheRecordedInputAgainByteForByte) {
     ASSERT_TRUE(SmallLab(dir, nullptr, "control").succeeded());
     const fs::path session = dir / "sessions/control-skilled-1";
     const fs::path lines = _root / "replayed.jsonl";
-    const ChildEnd replayed = Vantor({"--headless", "--replay", (session / "recording.json").string(), "--data-dir",
-                                      (_root / "replay-data").string(), "--report", lines.string()});
+    const ChildEnd replayed =
+        Vantor({"--headless", "--replay", (session / "recording.json").string(), "--data-dir",
+                (_root / "replay-data").string(), "--report", lines.string()});
     ASSERT_TRUE(replayed.succeeded()) << replayed.Describe();
     EXPECT_EQ(ReadWhole(lines), ReadWhole(session / "levels.jsonl"));
 

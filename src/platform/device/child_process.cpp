@@ -37,14 +37,17 @@ std::string ChildEnd::Describe() const {
     return exited ? "exit " + std::to_string(code) : "signal " + std::to_string(signal);
 }
 
-std::optional<int> ChildProcess::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                       const std::filesystem::path& output, const std::filesystem::path& errors,
-                                       std::string& error) {
+std::optional<int> ChildProcess::Start(const std::filesystem::path& program,
+                                       const std::vector<std::string>& args,
+                                       const std::filesystem::path& output,
+                                       const std::filesystem::path& errors, std::string& error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const std::string path = program.string();
     std::vector<char*> argv = ArgumentVector(path, args);
     pid_t pid = 0;
@@ -67,7 +70,8 @@ std::optional<ChildEnd> ChildProcess::WaitAny() {
     return EndOf(pid, status);
 }
 
-ChildEnd ChildProcess::Run(const std::string& program, const std::vector<std::string>& args, std::string& output) {
+ChildEnd ChildProcess::Run(const std::string& program, const std::vector<std::string>& args,
+                           std::string& output) {
     int pipeEnds[2];
     ChildEnd end;
     end.code = 127;
@@ -102,6 +106,8 @@ std::filesystem::path ChildProcess::Self() {
     return std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
-bool ChildProcess::ErrorsGoToATerminal() { return isatty(STDERR_FILENO) == 1; }
+bool ChildProcess::ErrorsGoToATerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 }  // namespace platform

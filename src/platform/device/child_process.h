@@ -26,14 +26,15 @@ class ChildProcess {
 public:
     // Starts `program` with `args`; its standard output and errors are written to the two files
     // (truncated). Returns the process id, or nothing with `error` set.
-    static std::optional<int> Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                    const std::filesystem::path& output, const std::filesystem::path& errors,
-                                    std::string& error);
+    static std::optional<int> Start(const std::filesystem::path& program,
+                                    const std::vector<std::string>& args, const std::filesystem::path& output,
+                                    const std::filesystem::path& errors, std::string& error);
     // Blocks until one child of this process ends; nothing when none is left.
     static std::optional<ChildEnd> WaitAny();
     // Runs `program` to its end (the search path is used for a bare name) and returns how it ended;
     // what it printed on its standard output goes to `output`.
-    static ChildEnd Run(const std::string& program, const std::vector<std::string>& args, std::string& output);
+    static ChildEnd Run(const std::string& program, const std::vector<std::string>& args,
+                        std::string& output);
     // This executable's own path.
     static std::filesystem::path Self();
     static bool ErrorsGoToATerminal();

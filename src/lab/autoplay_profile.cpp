@@ -1,4 +1,4 @@
-#include "app/autoplay_profile.h"
+#include "lab/autoplay_profile.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ constexpr const char* kProfilesFile = "settings/autoplay_profiles.json";
 
 const nlohmann::json* Profiles() {
     const nlohmann::json* file = platform::Resources::LoadJson(kProfilesFile);
-    if (!file || !file->is_object() || !file->contains("profiles") || !(*file)["profiles"].is_object()) return nullptr;
+    if (!file || !file->is_object() || !file->contains("profiles") || !(*file)["profiles"].is_object())
+        return nullptr;
     return &(*file)["profiles"];
 }
 
