@@ -1,7 +1,8 @@
 // Once a crowded round is warm, a frame (its fixed step with physics, wheels, bot driving, round
 // logic, markers and particles) makes no heap allocation. Counted through the global operator new
 // of this program (support/allocation_counter.h); bench_round's fixed-step benchmark can print where
-// a frame allocates.
+// a frame allocates. Components that start late (hidden since the load) join the per-frame lists
+// without growing them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,32 @@ TEST_F(CrowdedRound, WarmFramesAllocateNothing) {
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_GT(CarOf(static_cast<int>(i)).position().y, -5.0f) << "bot " << i << " is back on land";
     EXPECT_EQ(total, 0) << allocatingFrames.size() << " of 600 warm frames allocated";
+}
+
+class EveryFrame final : public platform::Component {
+public:
+    void FixedUpdate() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+};
+
+// Objects kept hidden since the load and shown mid-round (pooled effects) start then and join the
+// per-frame lists: room for them was kept when they were made, so no frame grows a list.
+TEST(SceneLists, ComponentsStartingLateJoinThePerFrameListsWithoutAllocating) {
+    platform::Engine engine;
+    platform::Scene& scene = platform::SceneManager::GetActiveScene();
+    std::vector<platform::GameObject*> hidden;
+    for (int i = 0; i < 300; ++i) {
+        platform::GameObject& object = scene.CreateGameObject("Hidden");
+        object.SetActive(false);
+        object.AddComponent<EveryFrame>();
+        hidden.push_back(&object);
+    }
+    engine.RunFrames(3);
+    for (platform::GameObject* object : hidden) object->SetActive(true);
+    const long long before = heap::allocations.load();
+    engine.Frame();
+    EXPECT_EQ(heap::allocations.load() - before, 0);
 }
 
 }  // namespace
