@@ -1,9 +1,11 @@
 // Sound that cannot be had: a device that does not open leaves the game silent but on time, and a
-// sound file that is missing or broken is reported once while the game goes on.
+// sound file that is missing or broken, or a sound description that cannot be read, is reported
+// once while the game goes on.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -58,7 +60,15 @@ TEST(AudioBadInputTest, MissingOrBrokenSoundFilesAreReportedOnceAndSynthesisedSo
     const fs::path root = fs::temp_directory_path() / ("vantor-broken-sounds-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "broken");
+    fs::create_directories(root / "audio");
     std::ofstream(root / "broken" / "tap.wav") << "not a wave file";
+    std::ofstream(root / "audio" / "sounds.json") << R"({
+        "tap": {"layers": [{"tone": {"length": 0.05, "from": 900, "volume": 0.3}}]},
+        "chirp": {"layers": [{"chirp": {"length": 0.05}}]},
+        "long": {"layers": [{"tone": {"length": "long", "from": 900, "volume": 0.3}}]},
+        "hushed": {"layers": [{"tone": {"length": 0.05, "from": 900}}]},
+        "empty": {"layers": []}
+    })";
     const fs::path previous = Resources::Root();
     Resources::SetRoot(root);
     LogCapture log;
@@ -68,10 +78,25 @@ TEST(AudioBadInputTest, MissingOrBrokenSoundFilesAreReportedOnceAndSynthesisedSo
     EXPECT_EQ(log.Count(LogLevel::Warning, "'broken/no_such_sound'"), 1u) << "said once";
 
     const AudioClip* tap = AudioClips::Load("broken/tap");
-    ASSERT_NE(tap, nullptr) << "the game's own tap sound stands in";
-    EXPECT_FALSE(tap->samples.empty());
+    EXPECT_NE(tap, nullptr) << "the game's own tap sound stands in";
+    EXPECT_FALSE(tap && tap->samples.empty());
     AudioClips::Load("broken/tap");
     EXPECT_EQ(log.Count(LogLevel::Warning, "tap.wav cannot be read"), 1u);
+
+    // Descriptions that cannot be read make no sound and say which and why, once.
+    const std::pair<const char*, const char*> broken[] = {{"chirp", "unknown layer kind \"chirp\""},
+                                                          {"long", "\"length\" is not a number"},
+                                                          {"hushed", "no \"volume\""},
+                                                          {"empty", "no \"layers\""}};
+    for (const auto& [name, why] : broken) {
+        const std::string path = std::string("broken/") + name;
+        EXPECT_EQ(AudioClips::Load(path), nullptr) << name;
+        AudioClips::Load(path);
+        EXPECT_EQ(log.Count(LogLevel::Warning, std::string("The sound '") + name +
+                                                   "' in audio/sounds.json cannot be made: " + why),
+                  1u)
+            << name;
+    }
 
     Resources::SetRoot(previous);
     fs::remove_all(root);

@@ -1,9 +1,8 @@
 // AudioClip: a sound as mono float samples at the mixer's rate. AudioClips::Load resolves a clip
 // path once and keeps it for the process: a WAV file under the resources (path + ".wav",
-// converted to the mixer's format) or, when there is none, one of the game's synthesised sounds
-// named by the path's last part (tap, coin, key, finish, lose, deceleration, skin_select,
-// skin_select_finish, water, impact, explosion, beep, alarm, engine, music; the last three loop
-// seamlessly). A path that is neither gives null and one warning.
+// converted to the mixer's format) or, when there is none, the synthesised sound named by the
+// path's last part, as audio/sounds.json describes it (platform/audio/sound_synthesis.h; the
+// alarm, engine and music loop seamlessly). A path that is neither gives null and one warning.
 #pragma once
 
 #include <string>
