@@ -2,14 +2,18 @@
 // spawn point and reset point stands on ground that the player's start reaches by a complete path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/log/debug.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/object/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_surface.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/reflect/template.h"
+#include "round/destructible_data.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -81,6 +85,50 @@ TEST_F(ArenaContentTest, EachArenaLoadsItsCurrentNavFileAndReachesEveryPointItNa
         }
         DestroyImmediate(level);
     }
+}
+
+// The crates stand still until something drives into them, then fall apart.
+TEST_F(ArenaContentTest, CratesWaitForACarAndThenFallApart) {
+    int crates = 0;
+    for (const char* path : kArenas) {
+        SCOPED_TRACE(path);
+        GameObject* level = Instantiate(Template::Load(path).get());
+        ASSERT_NE(level, nullptr);
+        std::vector<DestructibleData*> props;
+        level->GetComponentsInChildren(props);
+        engine.RunFrames(120);
+        for (DestructibleData* crate : props) {
+            SCOPED_TRACE(crate->gameObject().name);
+            ++crates;
+            ASSERT_TRUE(crate->Trigger);
+            EXPECT_TRUE(crate->Trigger->enabled()) << "set off at load";
+            ASSERT_FALSE(crate->RBParts.empty());
+            const Vector3 centre = crate->transform().position();
+            std::vector<Vector3> before;
+            for (const auto& part : crate->RBParts) {
+                EXPECT_TRUE(part->isKinematic);
+                before.push_back(part->transform().position());
+            }
+            // A car-sized body rolls in at 10 m/s.
+            GameObject& car = scene().CreateGameObject("Car");
+            car.transform().SetPosition(centre + Vector3(-8, 1, 0));
+            car.AddComponent<BoxCollider>().size = {2, 1, 4};
+            auto& body = car.AddComponent<RigidBody>();
+            body.mass = 1200;
+            body.SetVelocity({10, 0, 0});
+            engine.RunFrames(90);
+            EXPECT_FALSE(crate->Trigger->enabled());
+            float moved = 0;
+            for (std::size_t i = 0; i < crate->RBParts.size(); ++i) {
+                EXPECT_FALSE(crate->RBParts[i]->isKinematic);
+                moved = std::max(moved, glm::length(crate->RBParts[i]->transform().position() - before[i]));
+            }
+            EXPECT_GT(moved, 0.5f) << "the pieces scatter";
+            DestroyImmediate(&car);
+        }
+        DestroyImmediate(level);
+    }
+    EXPECT_GT(crates, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/object/game_object.h"
+#include "platform/object/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -33,6 +34,7 @@ protected:
         trigger.isTrigger = true;
         trigger.size = {4, 4, 4};
         trigger.center = {0, 2, 0};
+        if (withBodies) prop.layer = LayerMask::NameToLayer("PropTriggers");
         auto& data = prop.AddComponent<DestructibleData>();
         data.Trigger = &trigger;
         data.RBExist = withBodies;
@@ -42,6 +44,8 @@ protected:
             auto& shape = piece.AddComponent<MeshRenderer>();
             shape.shape = i == 0 ? MeshShape::Box : MeshShape::Cylinder;
             if (withBodies) {
+                // As the arenas carry them: the pieces on a layer their own trigger ignores.
+                piece.layer = LayerMask::NameToLayer("Props");
                 auto& body = piece.AddComponent<RigidBody>();
                 body.isKinematic = true;
                 piece.AddComponent<BoxCollider>();
@@ -90,8 +94,19 @@ TEST_F(PropsTest, PiecesGetConvexCollidersAndBodiesAndFallOnce) {
 
 TEST_F(PropsTest, ExistingBodiesAreMadeDynamic) {
     DestructibleData& prop = MakeProp(true);
-    // The kinematic pieces stand inside the trigger: the first step sets the prop off.
+    // The kinematic pieces stand inside the trigger, on a layer it ignores: they stay put.
     engine.RunFrames(150);
+    EXPECT_TRUE(prop.Trigger->enabled());
+    for (const auto& body : prop.RBParts) {
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_NEAR(body->transform().position().y,
+                    3.0f + 1.5f * static_cast<float>(&body - &prop.RBParts[0]), 1e-4f);
+    }
+    GameObject& bumper = Bump({1.5f, 1, 1.5f});
+    engine.RunFrames(1);
+    Destroy(&bumper);
+    engine.RunFrames(150);
+    EXPECT_FALSE(prop.Trigger->enabled());
     for (const auto& body : prop.RBParts) {
         EXPECT_FALSE(body->isKinematic);
         EXPECT_LT(body->transform().position().y, 2.5f);
