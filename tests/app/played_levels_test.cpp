@@ -74,16 +74,17 @@ TEST_F(PlayedLevelsTest, TheNextLevelPlaysTheCarWornOnTheMainScreen) {
         6000));
     const std::vector<int> locked = Manager().GetLockedCommonSkins();
     ASSERT_FALSE(locked.empty());
-    platform::Component* before = Manager().CurrentPlayerController.component();
+    const platform::Ref<platform::Component> before(Manager().CurrentPlayerController.component());
     Manager().UnlockSkin(locked.front(), true);
-    auto* car = Manager().CurrentPlayerController.As<PlayerController>();
-    ASSERT_TRUE(car && car != before);
-    const platform::Ref<PlayerController> worn(car);
+    ASSERT_NE(Manager().CurrentPlayerController.component(), before.get());
 
-    // The autoplay taps the main screen; the level starts with the new car.
+    // The autoplay taps the main screen (it may wear yet another car in the garage first); the
+    // level starts with the car worn then.
     ASSERT_TRUE(game.RunUntil([] { return !Manager().GameOver; }, 3000));
     game.RunFrames(2);
-    ASSERT_TRUE(worn);
+    EXPECT_FALSE(before) << "the first level's car is gone";
+    auto* car = Manager().CurrentPlayerController.As<PlayerController>();
+    ASSERT_NE(car, nullptr);
     VantorsGameManager* round = VantorsGameManager::Instance();
     ASSERT_TRUE(round && round->VCam && round->PlayerCameraFollower);
     EXPECT_EQ(round->VCam->Follow.get(), car->Follow.get());
