@@ -189,8 +189,8 @@ void AutoplayDriver::TapMainScreen(GuiController& gui) {
     RectTransform* tapArea = gui.TapArea();
     if (!tapArea || !gui.IsMainScreenShown()) return;
     auto* events = tapArea->gameObject().scene().FindSystem<UiEventSystem>();
-    // A window that is still closing takes presses: wait until nothing clickable covers the area.
-    if (!events || events->IsClickableAt(UiEventSystem::ScreenPointOf(*tapArea))) return;
+    // A window that is still closing takes presses: wait until nothing covers the area.
+    if (!events || events->IsCoveredAt(UiEventSystem::ScreenPointOf(*tapArea), tapArea->gameObject())) return;
     GameManager* gameManager = GameManager::Instance();
     if (!Tap(*tapArea) || !gameManager) return;
     _record.level = gameManager->CurrentLevel;

@@ -1,5 +1,6 @@
 #include "app/scripted_run.h"
 
+#include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
 #include "platform/object/transform.h"
@@ -46,11 +47,12 @@ void ScriptedRun::Update() {
         platform::UiEventSystem* events =
             target ? target->scene().FindSystem<platform::UiEventSystem>() : nullptr;
         const bool tappable = rect && events && target->activeInHierarchy() &&
-                              events->IsClickableAt(platform::UiEventSystem::ScreenPointOf(*rect));
+                              !events->IsCoveredAt(platform::UiEventSystem::ScreenPointOf(*rect), *target);
         if (!tappable) {
             _framesSinceTap = 0;
         } else if (_framesSinceTap >= kFramesBetweenTaps) {
             platform::UiEventSystem::Tap(*rect);
+            platform::Debug::Log("Scripted tap on " + taps[_nextTap]);
             ++_nextTap;
             _framesSinceTap = 0;
         }

@@ -1,8 +1,8 @@
 // ScriptedRun: a window run that takes itself to a screen for a screenshot. It taps the objects
-// named by --tap in order, each once it is active and a press at its centre would land on a
-// clickable handler, and, with --shoot-when, says when the screen is ready: once the named object
-// has been active and opaque (its canvas groups' alpha) for a moment, so its pop-in is over. Paths name a
-// scene root and then children: "Gui/Canvas/SettingsWindow".
+// named by --tap in order, each once it is active and nothing drawn above it covers its centre
+// (a button, a label or a window's text alike), and, with --shoot-when, says when the screen is ready: once
+// the named object has been active and opaque (its canvas groups' alpha) for a moment, so its pop-in is over.
+// Paths name a scene root and then children: "Gui/Canvas/SettingsWindow".
 #pragma once
 
 #include <string>

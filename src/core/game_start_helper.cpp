@@ -18,8 +18,9 @@ void GameStartHelper::Update() {
 }
 
 bool GameStartHelper::PressLandsOnTapArea() {
-    // A press that a button of the screen takes (settings, no-ads, free coins, a closing
-    // window's button) is not a tap to start.
+    // A press that a button of the screen takes (settings, no-ads, free coins), or that lands
+    // anywhere on a window shown over the screen (its dim, its panel, its text), is not a tap to
+    // start.
     auto* events = gameObject().scene().FindSystem<platform::UiEventSystem>();
-    return !events || !events->IsClickableAt(platform::Input::mousePosition());
+    return !events || !events->IsCoveredAt(platform::Input::mousePosition(), gameObject());
 }

@@ -82,7 +82,7 @@ bool OmbrixGDPR::GetGDPRStatus() {
     return *state.status;
 }
 
-void OmbrixGDPR::ShowGDPR() {
+void OmbrixGDPR::ShowGDPR(bool withWayBack) {
     SdkLogger::Info("Check GDPR: need show");
     ConsentState& state = State();
     if (!state.canvasTemplate || !state.window) {
@@ -96,6 +96,7 @@ void OmbrixGDPR::ShowGDPR() {
             return;
         }
     }
+    state.window->hasWayBack = withWayBack;
     state.window->ShowHide(true);
 }
 
@@ -112,7 +113,7 @@ void OmbrixGDPR::WithdrawConsent() {
     OmbrixAnalytics::WithdrawGDPR();
     PlayerPrefs::SetInt(GDPR_STATUS_KEY, 0);
     State().status = false;
-    ShowGDPR();
+    ShowGDPR(true);
 }
 
 bool OmbrixGDPR::IsApplicable() {

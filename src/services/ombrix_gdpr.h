@@ -33,7 +33,9 @@ public:
     static void Initialize();
     // The accepted version has reached the target.
     static bool GetGDPRStatus();
-    static void ShowGDPR();
+    // Shows the window. `withWayBack`: the back key may close it without recording consent (the
+    // player reopened it from the game; nothing waits on it).
+    static void ShowGDPR(bool withWayBack = false);
     static void AcceptConsent();
     static void WithdrawConsent();
     static bool IsApplicable();

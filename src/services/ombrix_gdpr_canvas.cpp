@@ -39,6 +39,12 @@ void OmbrixGDPRCanvas::ShowHide(bool show) {
     if (InState(HIDE_WINDOW_STATE) || InState(IDLE_WINDOW_STATE)) _animator->Play(SHOW_WINDOW_STATE);
 }
 
+bool OmbrixGDPRCanvas::GoBack() {
+    if (!hasWayBack || !IsShown()) return false;
+    ShowHide(false);
+    return true;
+}
+
 bool OmbrixGDPRCanvas::IsShown() const {
     return InState(SHOW_WINDOW_STATE);
 }

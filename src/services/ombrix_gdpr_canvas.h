@@ -2,7 +2,8 @@
 // while the box is ticked, and a link to the privacy policy; no decline. Showing resets the box,
 // fills the title and body from the localised formats with the project and company names, and
 // plays "ShowWindow" when the window is hidden or idle. OK hides the window, records consent and
-// starts the services if they have not started. References are set in the window's template.
+// starts the services if they have not started. Where it has a way back (reopened from the game),
+// the back key closes it and consent stays as it was. References are set in the window's template.
 #pragma once
 
 #include "platform/anim/animator.h"
@@ -28,7 +29,12 @@ public:
     platform::Ref<platform::Text> _gdprTitleText;
     platform::Ref<platform::Text> _gdprUpperText;
 
+    // Set by whoever shows the window: whether GoBack may close it.
+    bool hasWayBack = false;
+
     void ShowHide(bool show);
+    // The back key: closes the shown window where it has a way back; true when it closed.
+    bool GoBack();
     void Accept(bool accept);
     void AcceptClick_GUIAction();
     void OKClick_GUIAction();

@@ -16,13 +16,14 @@ namespace {
 
 class DriverTest : public GuiTest {
 protected:
-    // Taps plain continues until the main screen is back and nothing clickable covers its tap
-    // area (a closing window still takes presses); false when it never comes.
+    // Taps plain continues until the main screen is back and nothing covers its tap area (a
+    // closing window still takes presses); false when it never comes.
     bool BackToTheMainScreen() {
         auto& events = scene().System<platform::UiEventSystem>();
         for (int frame = 0; frame < 2000; ++frame) {
             if (gui().IsMainScreenShown() && !gui().PlainContinueButton() &&
-                !events.IsClickableAt(platform::UiEventSystem::ScreenPointOf(*gui().TapArea())))
+                !events.IsCoveredAt(platform::UiEventSystem::ScreenPointOf(*gui().TapArea()),
+                                    gui().TapArea()->gameObject()))
                 return true;
             if (platform::Button* button = gui().PlainContinueButton()) {
                 Tap(*button->GetComponent<platform::RectTransform>());

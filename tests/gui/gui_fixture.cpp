@@ -131,6 +131,13 @@ void GuiTest::RunSeconds(float seconds) {
 }
 
 void GuiTest::StartLevel() {
+    // A window still closing over the main screen takes presses: wait for it to go, as a player does.
+    auto& events = scene().System<platform::UiEventSystem>();
+    const auto& area = *Ui(TAP_AREA).GetComponent<platform::RectTransform>();
+    for (int frame = 0;
+         frame < 120 && events.IsCoveredAt(platform::UiEventSystem::ScreenPointOf(area), area.gameObject());
+         ++frame)
+        engine.Frame();
     Tap(TAP_AREA);
     ASSERT_FALSE(game().GameOver) << "the tap did not start the level";
 }

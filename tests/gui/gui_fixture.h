@@ -58,7 +58,7 @@ protected:
     bool Tappable(const std::string& path);
     void RunSeconds(float seconds);
 
-    // Taps the main screen and waits until the level runs.
+    // Taps the main screen once no closing window covers it and checks that the level runs.
     void StartLevel();
     // Ends the running level and waits until its result window has appeared.
     void WinLevel();

@@ -80,10 +80,13 @@ NodeParts ScanNode(const GameObject& object) {
     return parts;
 }
 
-// Depth-first in draw order; the last hit is the topmost.
-void Visit(const Transform& node, const UiSpace& parentSpace, Vector2 point, bool isRoot, GameObject*& hit) {
+// Depth-first in draw order; the last hit is the topmost. Reaching `floor` forgets the hits drawn
+// below it.
+void Visit(const Transform& node, const UiSpace& parentSpace, Vector2 point, bool isRoot,
+           const GameObject* floor, GameObject*& hit) {
     GameObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
+    if (&object == floor) hit = nullptr;
     NodeParts parts = ScanNode(object);
     if (parts.isCanvas && !isRoot) return;  // a root of its own, visited in its sorting order
     if (parts.group && parts.group->enabled() && !parts.group->blocksRaycasts) return;
@@ -94,7 +97,7 @@ void Visit(const Transform& node, const UiSpace& parentSpace, Vector2 point, boo
     }
     bool target = parts.graphicIsTarget || (parts.hasHandler && !parts.hasGraphic);
     if (target && space.ScreenRect().Contains(point)) hit = &object;
-    for (const Transform* child : node.children()) Visit(*child, space, point, false, hit);
+    for (const Transform* child : node.children()) Visit(*child, space, point, false, floor, hit);
 }
 
 PointerHandler* FindHandler(GameObject* hit, bool dragOnly) {
@@ -147,19 +150,25 @@ void UiEventSystem::TidyCanvases() {
 }
 
 GameObject* UiEventSystem::Raycast(Vector2 screenPoint) {
+    return RaycastAbove(screenPoint, nullptr);
+}
+
+GameObject* UiEventSystem::RaycastAbove(Vector2 screenPoint, const GameObject* floor) {
     TidyCanvases();
     GameObject* hit = nullptr;
     for (const Ref<Canvas>& canvas : _canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        Visit(canvas->transform(), canvas->RootSpace(), screenPoint, true, hit);
+        Visit(canvas->transform(), canvas->RootSpace(), screenPoint, true, floor, hit);
     }
     return hit;
 }
 
-bool UiEventSystem::IsClickableAt(Vector2 screenPoint) {
-    // A handler that only takes drags (a joystick's area, a scroll view's background) never clicks.
-    const PointerHandler* handler = FindHandler(Raycast(screenPoint), false);
-    return handler && !handler->HandlesDrag();
+bool UiEventSystem::IsCoveredAt(Vector2 screenPoint, const GameObject& surface) {
+    const GameObject* hit = RaycastAbove(screenPoint, &surface);
+    for (const Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
+        if (&node->gameObject() == &surface) return false;
+    }
+    return hit != nullptr;
 }
 
 PointerEventData UiEventSystem::EventAt(Vector2 position) const {

@@ -45,9 +45,11 @@ public:
     bool isPointerCaptured() const {
         return static_cast<bool>(_pressHandler) || static_cast<bool>(_dragHandler);
     }
-    // Whether a press at the point would land on a clickable handler (drivers wait for a
-    // covering window to go before they tap what lies under it); drag-only handlers do not click.
-    bool IsClickableAt(Vector2 screenPoint);
+    // Whether a raycast target drawn above `surface` (outside its subtree) lies under the point: a
+    // window shown over a surface that reads the pointer itself (the main screen's tap area) takes
+    // the press; drivers wait for it to go before they tap what lies under it. A surface outside
+    // this scene's canvases is covered by any target at the point.
+    bool IsCoveredAt(Vector2 screenPoint, const GameObject& surface);
 
     // The centre of a rectangle in screen pixels: where a driver presses to hit it.
     static Vector2 ScreenPointOf(const RectTransform& rect);
@@ -55,6 +57,7 @@ public:
     static void Tap(const RectTransform& rect);
 
 private:
+    GameObject* RaycastAbove(Vector2 screenPoint, const GameObject* floor);
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);
