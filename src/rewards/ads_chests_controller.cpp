@@ -40,15 +40,15 @@ bool AdsChestsController::HasRewardLeft() const {
 }
 
 void AdsChestsController::InitializeChances() {
-    SdkLogger::Info("InitializeChances");
+    SdkLogger::Debug("InitializeChances");
     if (const GameManager* manager = GameManager::Instance()) {
         for (ChestReward& reward : Rewards) {
             if (IsOwnedSkin(*manager, reward)) reward.MarkAsUsed();
         }
     }
     _lastChance = AssignDrawRanges(Rewards, -1, [](std::size_t position, const ChestReward& reward) {
-        SdkLogger::Info("Reward " + std::to_string(position) + " " + std::to_string(reward.Value) +
-                        " was used");
+        SdkLogger::Debug("Reward " + std::to_string(position) + " " + std::to_string(reward.Value) +
+                         " was used");
     });
 }
 
@@ -61,7 +61,7 @@ void AdsChestsController::GenerateReward() {
         return;
     }
     const int drawn = platform::Random::Range(0, _lastChance + 1);
-    SdkLogger::Info("Random value = " + std::to_string(drawn));
+    SdkLogger::Debug("Random value = " + std::to_string(drawn));
     const ChestReward* reward = FindDrawnReward(Rewards, drawn);
     if (!reward) return;
     AdsChestsWindowController* window = Window();

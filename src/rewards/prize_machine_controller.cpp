@@ -55,10 +55,10 @@ void PrizeMachineController::UseKeyForReward(PrizeComponent& activePrizeComponen
 }
 
 void PrizeMachineController::InitializeChances() {
-    SdkLogger::Info("InitializeChances");
+    SdkLogger::Debug("InitializeChances");
     _lastCoinChance = AssignDrawRanges(Rewards, -1, [](std::size_t position, const ChestReward& reward) {
-        SdkLogger::Info("Reward " + std::to_string(position) + " " + std::to_string(reward.Value) +
-                        " was used");
+        SdkLogger::Debug("Reward " + std::to_string(position) + " " + std::to_string(reward.Value) +
+                         " was used");
     });
     const GameManager* manager = GameManager::Instance();
     const int weightForSkin = manager ? manager->ActiveConfig().WeightForSkin : 0;
@@ -69,7 +69,7 @@ void PrizeMachineController::InitializeChances() {
 void PrizeMachineController::DecreaseProgressBar() {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
-    SdkLogger::Info("Keys count: " + std::to_string(manager->KeysCount));
+    SdkLogger::Debug("Keys count: " + std::to_string(manager->KeysCount));
     // Stored keys are spent before the video's.
     if (manager->KeysCount > 0) {
         manager->DecreaseKeys();
@@ -103,7 +103,7 @@ void PrizeMachineController::GenerateReward() {
     }
     const int top = SkinStillInPlay() ? _maximalChanceForSkin : _lastCoinChance;
     const int drawn = top >= 0 ? platform::Random::Range(0, top + 1) : 0;
-    SdkLogger::Info("Random value = " + std::to_string(drawn));
+    SdkLogger::Debug("Random value = " + std::to_string(drawn));
     if (SkinStillInPlay() && drawn >= _minimalChanceForSkin) {
         SkinRewarding();
     } else if (ChestReward* reward = FindDrawnReward(Rewards, drawn)) {

@@ -26,6 +26,11 @@ void SdkLogger::Info(std::string_view log) {
     platform::Debug::Log("[Ombrix] " + std::string(log));
 }
 
+void SdkLogger::Debug(std::string_view log) {
+    if (!Enabled()) return;
+    platform::Debug::LogDebug("[Ombrix] " + std::string(log));
+}
+
 void SdkLogger::Warning(std::string_view log) {
     if (!Enabled()) return;
     platform::Debug::LogWarning("[Ombrix] [ERROR] " + std::string(log));

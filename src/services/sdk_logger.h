@@ -13,6 +13,8 @@ public:
 
     // Information line "[Ombrix] <log>".
     static void Info(std::string_view log);
+    // Debug line "[Ombrix] <log>": chatter left out at the default level.
+    static void Debug(std::string_view log);
     // Warning line "[Ombrix] [ERROR] <log>".
     static void Warning(std::string_view log);
     // Warning(log), then the engine's exception line for e.

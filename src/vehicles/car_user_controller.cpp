@@ -155,12 +155,12 @@ void CarUserController::SetForwardVelocity(float speed) {
 }
 
 void CarUserController::InAir() {
-    platform::Debug::Log("in air");
+    platform::Debug::LogDebug("in air");
 }
 
 void CarUserController::DropToGround() {
     _canAccelerate = false;
-    platform::Debug::Log("drop to ground");
+    platform::Debug::LogDebug("drop to ground");
     StartRoutine(ResetAccelerationLater());
 }
 

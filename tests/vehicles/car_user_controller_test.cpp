@@ -131,7 +131,8 @@ TEST_F(CarUserControllerTest, LeavingALedgeWithTheFingerHeldGivesTheTakeOffSpeed
     }
     EXPECT_EQ(takeOffs, 1);
     EXPECT_NEAR(takeOffSpeed, car.ForwardAirSpeed, 0.3f);
-    EXPECT_EQ(log.Count(LogLevel::Info, "in air"), 1u) << "one line per flight, not per airborne step";
+    EXPECT_EQ(log.Count(LogLevel::Debug, "in air"), 1u)
+        << "one debug line per flight, not per airborne step, and none at the default level";
 }
 
 TEST_F(CarUserControllerTest, LeavingALedgeWithTheFingerLiftedCoastsAndIsNotMarkedAirborne) {

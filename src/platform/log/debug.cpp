@@ -40,6 +40,8 @@ std::string LocalTimestamp() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -111,6 +113,9 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
+void Debug::LogDebug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
 void Debug::Log(std::string_view message) {
     Write(LogLevel::Info, message);
 }

@@ -1,4 +1,5 @@
-// The engine log: information, warning, error and exception lines fanned out to sinks.
+// The engine log: debug, information, warning, error and exception lines fanned out to sinks.
+// Debug lines are the per-frame and per-flight chatter, left out at the default level.
 // Sinks are owned by the log; the stderr sink is installed by default. One thread only.
 #pragma once
 
@@ -12,7 +13,7 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 const char* LogLevelName(LogLevel level);
 
@@ -69,6 +70,7 @@ private:
 
 class Debug {
 public:
+    static void LogDebug(std::string_view message);
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
@@ -81,7 +83,7 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     // Turns the default stderr sink on or off (tests and quiet tools turn it off).
     static void SetStderrEnabled(bool enabled);
-    // Lines below this level go to no sink but the captures (default: Info, every line).
+    // Lines below this level go to no sink but the captures (default: Info, all but debug lines).
     static void SetMinimumLevel(LogLevel level);
 };
 
