@@ -48,18 +48,21 @@ void ApplyServiceOverrides(const LaunchOptions& options) {
 }
 
 // Runs frames (in the window when there is one) until `done` holds, maxFrames pass (negative: no
-// limit) or the window closes. While `unseen` holds, a window run steps the game without drawing it.
-// Returns whether `done` held.
-bool RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
-               const std::function<bool()>& done, const std::function<bool()>& unseen = {}) {
-    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+// limit) or the window stops (closed, or its scripted screenshot taken). While `unseen` holds, a
+// window run steps the game without drawing it. Returns the frames run.
+int RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
+              const std::function<bool()>& done, const std::function<bool()>& unseen = {}) {
+    int frame = 0;
+    while (maxFrames < 0 || frame < maxFrames) {
+        bool goOn = true;
         if (!window || (unseen && unseen()))
             engine.Frame();
-        else if (!window->Frame(engine, frame + 1 == maxFrames))
-            return done && done();
-        if (done && done()) return true;
+        else
+            goOn = window->Frame(engine, frame + 1 == maxFrames);
+        ++frame;
+        if (!goOn || (done && done())) break;
     }
-    return done && done();
+    return frame;
 }
 
 // A level list in which no entry loads cannot be played: the run stops instead of waiting forever.
@@ -131,6 +134,15 @@ int RunGame(const LaunchOptions& given) {
         platform::Debug::LogError("--profile and --record are for --autoplay runs");
         return 2;
     }
+    // A report that cannot be written is refused before anything starts.
+    std::ofstream report;
+    if (options.autoplay && !options.report.empty()) {
+        report.open(options.report, std::ios::trunc);
+        if (!report) {
+            platform::Debug::LogError("--report: cannot write '" + options.report.string() + "'");
+            return 2;
+        }
+    }
     ApplyServiceOverrides(options);
     // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
     if (options.seedGiven) ListShuffler::Seed(options.seed);
@@ -189,14 +201,6 @@ int RunGame(const LaunchOptions& given) {
     platform::GameObject& driverObject =
         platform::SceneManager::PersistentScene().CreateGameObject("Autoplay");
     auto& driver = driverObject.AddComponent<AutoplayDriver>();
-    std::ofstream report;
-    if (!options.report.empty()) {
-        report.open(options.report, std::ios::trunc);
-        if (!report) {
-            platform::Debug::LogError("--report: cannot write '" + options.report.string() + "'");
-            return 1;
-        }
-    }
     driver.Configure(options.levels, std::cout, report.is_open() ? &report : nullptr);
     if (profile) driver.SetProfile(*profile, engineOptions.seed);
     RecordingWriter recorder;
@@ -216,14 +220,19 @@ int RunGame(const LaunchOptions& given) {
         driver.SetReplay(&*replay);
     }
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
-    RunFrames(
+    const int ran = RunFrames(
         engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); },
         [&] { return replay && driver.LevelUnderWay() < options.watchLevel; });
     if (NoLevelLoads()) return StopForNoLevel();
-    if (driver.LevelsPlayed() < options.levels) {
-        platform::Debug::LogError("Autoplay played " + std::to_string(driver.LevelsPlayed()) + " of " +
-                                  std::to_string(options.levels) + " levels");
-        return 1;
+    const std::string played =
+        std::to_string(driver.LevelsPlayed()) + " of " + std::to_string(options.levels) + " levels";
+    if (driver.LevelsPlayed() >= options.levels) return 0;
+    // Stopping at the frames asked for, or at the screenshot asked for, is what the run was for.
+    if ((options.frames >= 0 && ran == options.frames) || (window && !options.screenshot.empty())) {
+        platform::Debug::Log("Autoplay stopped as asked after " + std::to_string(ran) +
+                             " frames, having played " + played);
+        return window && !window->screenshotWritten() ? 1 : 0;
     }
-    return 0;
+    platform::Debug::LogError("Autoplay played " + played);
+    return 1;
 }

@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include "app/tap_paths.h"
 #include "platform/device/system_language.h"
 #include "platform/resources/resources.h"
+#include "services/ombrix_localization.h"
 
 namespace {
 
@@ -83,13 +89,17 @@ std::optional<std::string> ReadClockOffset(const std::string& text, std::int64_t
     return std::nullopt;
 }
 
-std::string LanguageNames() {
+// The languages the bundle has texts for; --language takes any language of the list, and those
+// without texts fall back to English.
+std::string LanguagesLine(const std::filesystem::path& requestedResources) {
+    const std::filesystem::path root = platform::Resources::FindRoot(requestedResources).root;
     std::string names;
-    for (int index = 0; index < static_cast<int>(platform::SystemLanguage::Unknown); ++index) {
+    for (platform::SystemLanguage language : OmbrixLocalization::LanguagesWithTexts(root)) {
         if (!names.empty()) names += ", ";
-        names += platform::SystemLanguageName(static_cast<platform::SystemLanguage>(index));
+        names += platform::SystemLanguageName(language);
     }
-    return names;
+    return "Languages with texts: " + (names.empty() ? std::string("none found") : names) +
+           ". Any other language --language names falls back to English.";
 }
 
 // A language name of the list, or an ISO code or locale of one of its languages.
@@ -104,15 +114,29 @@ std::optional<std::string> ReadLanguage(const std::string& text, std::optional<s
 }
 
 std::optional<std::string> ReadLogLevel(const std::string& text, platform::LogLevel& target) {
-    if (text == "error") {
+    if (text == "debug") {
+        target = platform::LogLevel::Debug;
+    } else if (text == "error") {
         target = platform::LogLevel::Error;
     } else if (text == "warning") {
         target = platform::LogLevel::Warning;
     } else if (text == "info") {
         target = platform::LogLevel::Info;
     } else {
-        return "--log-level must be error, warning or info";
+        return "--log-level must be error, warning, info or debug";
     }
+    return std::nullopt;
+}
+
+// The folder of --report must exist and be writable, so a long autoplay never ends unreported.
+std::optional<std::string> CheckReportFolder(const std::filesystem::path& report) {
+    std::filesystem::path folder = report.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return "--report: the folder of '" + report.string() + "' does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "--report: the folder of '" + report.string() + "' cannot be written";
     return std::nullopt;
 }
 
@@ -140,7 +164,28 @@ std::optional<std::string> ReadValues(const CLI::App& app, const RawOptions& raw
         options.consent = raw.consent == "on";
     }
     if (given("--data-dir") && options.dataDir.empty()) check("--data-dir must name a folder (it was empty)");
+    if (given("--report")) check(CheckReportFolder(options.report));
     return problem;
+}
+
+// Every --tap and --shoot-when path must name an object of the bundle's scenes or templates.
+std::optional<std::string> CheckObjectPaths(const LaunchOptions& options) {
+    std::vector<std::pair<const char*, std::string>> paths;
+    for (const std::string& tap : options.taps) paths.emplace_back("--tap", tap);
+    if (!options.shootWhen.empty()) paths.emplace_back("--shoot-when", options.shootWhen);
+    for (const auto& [option, path] : paths) {
+        if (!TapPathNamesAnObject(options.resources, path))
+            return std::string(option) + ": no object '" + path + "' in the game's scenes or templates";
+    }
+    return std::nullopt;
+}
+
+// CLI11's own answer for --help and --version (exit 0); any other parse error is one line and the
+// usage exit code.
+int ParseErrorExit(const CLI::App& app, const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);
+    std::fprintf(stderr, "%s (see --help)\n", error.what());
+    return kExitUsage;
 }
 
 }  // namespace
@@ -188,12 +233,14 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         "In the window: F1 colliders, F2 wheel rays, F3 nav mesh, F4 bot paths, F5 zone discs, F6 frame "
         "time, "
         "F11 full screen, F12 screenshot (Screenshots/ in the data folder)"};
-    app.footer(
-        "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
-        "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder \"resources\"\n"
-        "beside the executable, one level above it or in ../share/vantor/resources (an installed game).\n"
-        "Languages: " +
-        LanguageNames() + ".");
+    app.footer([&options] {
+        return "The saved data lives in --data-dir, else $XDG_DATA_HOME/vantor, else ~/.local/share/vantor.\n"
+               "The resources are taken from --resources, else $VANTOR_RESOURCES, else the folder "
+               "\"resources\"\n"
+               "beside the executable, one level above it or in ../share/vantor/resources (an installed "
+               "game).\n" +
+               LanguagesLine(options.resources);
+    });
     // A later repetition wins, so a wrapper script's defaults can be overridden.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     RawOptions raw;
@@ -210,7 +257,10 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_flag(
         "--autoplay", options.autoplay,
         "A driver plays the rounds with one finger (hold, drag sideways) and taps through the windows");
-    app.add_option("--levels", raw.levels, "Levels the autoplay plays before it stops (≥ 1)")->type_name("N");
+    app.add_option("--levels", raw.levels,
+                   "Rounds the autoplay plays before it stops (≥ 1); a lost level played again counts as "
+                   "another round")
+        ->type_name("N");
     app.add_option("--report", options.report,
                    "Autoplay: also write each level's line (result, arena, bots, cycles, ...) to this file")
         ->type_name("FILE");
@@ -248,8 +298,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
            "Turn the consent flow on or off over the settings asset (--consent is the older spelling)")
         ->type_name("on|off");
     app.add_option("--log-level", raw.logLevel,
-                   "Least level of the lines written to stderr and vantor.log: error, warning or info "
-                   "(default info)")
+                   "Least level of the lines written to stderr and vantor.log: error, warning, info or "
+                   "debug (default info; debug adds the per-frame and per-flight chatter)")
         ->type_name("LEVEL");
     app.add_option(
            "--clock-offset", raw.clockOffset,
@@ -267,11 +317,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         ->type_name("LEVEL")
         ->check(CLI::NonNegativeNumber);
     app.add_option("tool", options.tool, "A save-data or content tool and its arguments");
+    app.set_version_flag("--version", std::string("vantor ") + VANTOR_VERSION, "Print the version and exit");
     app.allow_extras(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return ParseErrorExit(app, error);
     }
     if (std::optional<std::string> problem = ReadValues(app, raw, options)) {
         std::fprintf(stderr, "%s\n", problem->c_str());
@@ -289,5 +340,9 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         return kExitUsage;
     }
     options.resources = resources.root;
+    if (std::optional<std::string> problem = CheckObjectPaths(options)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return kExitUsage;
+    }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/camera/camera.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -41,6 +42,8 @@ std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options)
     std::unique_ptr<WindowSession> session(new WindowSession());
     session->_window = std::move(window);
     session->_screenshot = options.screenshot;
+    // Links open in the desktop's handler while there is a window.
+    platform::Device::SetHeadless(false);
     platform::AudioMixer::Open();
     return session;
 }
@@ -56,6 +59,7 @@ WindowSession::~WindowSession() {
     _renderer.reset();
     platform::AudioMixer::Close();
     _window.reset();
+    platform::Device::SetHeadless(true);
 }
 
 bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path& resources) {

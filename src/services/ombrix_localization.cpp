@@ -58,6 +58,19 @@ std::string OmbrixLocalization::GetPathToLocalization(platform::SystemLanguage l
     return "localization_" + name;
 }
 
+std::vector<platform::SystemLanguage> OmbrixLocalization::LanguagesWithTexts(
+    const std::filesystem::path& resourceRoot) {
+    std::vector<platform::SystemLanguage> languages;
+    for (int index = 0; index < static_cast<int>(platform::SystemLanguage::Unknown); ++index) {
+        const auto language = static_cast<platform::SystemLanguage>(index);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(
+                resourceRoot / "text" / (GetPathToLocalization(language) + ".json"), error))
+            languages.push_back(language);
+    }
+    return languages;
+}
+
 bool OmbrixLocalization::Initialized() {
     return State().initialized;
 }

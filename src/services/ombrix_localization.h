@@ -4,10 +4,12 @@
 // table could be loaded, every lookup tries the whole load again. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device/system_language.h"
 
@@ -23,6 +25,9 @@ public:
     static platform::SystemLanguage GetCurrentSystemLang();
     // "localization_" + the language's name in lower case.
     static std::string GetPathToLocalization(platform::SystemLanguage lang);
+    // The languages whose table is in the bundle at `resourceRoot` (text/<path>.json), in list order.
+    static std::vector<platform::SystemLanguage> LanguagesWithTexts(
+        const std::filesystem::path& resourceRoot);
     // A table was parsed in this run.
     static bool Initialized();
 

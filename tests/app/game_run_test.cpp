@@ -296,6 +296,16 @@ TEST_F(GameRunTest, AStoreTheUserMayOnlyReadIsReadButNotPlayedOn) {
     std::string asReader;
     if (geteuid() == 0) {
         asReader = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        // Another user must reach the executable, its resources and the data folder: a checkout
+        // or a temporary folder inside a private folder (root's home, say) is out of its reach.
+        const std::string reach =
+            asReader + " sh -c \"test -x '" + Binary() + "' && test -r '" +
+            (std::filesystem::path(Binary()).parent_path() / "resources/scenes/main_scene.json").string() +
+            "' && test -r '" + (dataDir / "prefs.db").string() + "'\"";
+        if (std::system(reach.c_str()) != 0)
+            GTEST_SKIP()
+                << "another user (uid 65534) cannot reach " << Binary() << ", its resources or " << dataDir
+                << ": the checkout or the temporary folder sits inside a folder only its owner may enter";
     } else {
         std::filesystem::permissions(dataDir, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -358,10 +368,16 @@ TEST_F(GameRunTest, BadOptionValuesGetOneShortMessageEach) {
         {"--seed 18446744073709551616", "--seed must be a whole number from 0 to 18446744073709551615"},
         {"--language Klingon", "--language: unknown language 'Klingon'"},
         {"--consent-flow maybe", "--consent-flow must be on or off"},
-        {"--log-level loud", "--log-level must be error, warning or info"},
+        {"--log-level loud", "--log-level must be error, warning, info or debug"},
         {"--clock-offset soon", "--clock-offset must be a number of hours from -878400 to 878400"},
         {"--clock-offset 1e9", "--clock-offset must be a number of hours from -878400 to 878400"},
         {"--resources /no/such/folder", "'/no/such/folder' (from --resources) does not exist"},
+        {"--no-such-option", "--no-such-option"},
+        {"--tap Gui/Canvas/NoSuchWindow", "--tap: no object 'Gui/Canvas/NoSuchWindow'"},
+        {"--shoot-when Gui/Canvas/MainScreen/Nothing",
+         "--shoot-when: no object 'Gui/Canvas/MainScreen/Nothing'"},
+        {"--autoplay --report /no/such/folder/r.jsonl",
+         "--report: the folder of '/no/such/folder/r.jsonl' does not exist"},
     };
     for (const Case& c : cases) {
         // A later repetition wins, so the bad value comes last.
@@ -372,6 +388,29 @@ TEST_F(GameRunTest, BadOptionValuesGetOneShortMessageEach) {
         EXPECT_LT(run.errors.size(), 120u) << run.errors;
     }
     EXPECT_FALSE(std::filesystem::exists(dataDir)) << "nothing ran";
+}
+
+// --version and --help answer at once; --help names only the languages that have texts.
+TEST_F(GameRunTest, VersionAndHelpAnswerAndHelpNamesTheLanguagesWithTexts) {
+    RunResult version = Run("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(version.output, std::regex(R"(vantor \d+\.\d+\.\d+\n)"))) << version.output;
+    RunResult help = Run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("Languages with texts: English, French, German, Spanish. Any other language "
+                               "--language names falls back to English."),
+              std::string::npos)
+        << help.output;
+    EXPECT_EQ(help.output.find("Japanese"), std::string::npos) << "a language without texts is not offered";
+}
+
+// An autoplay asked to stop at a frame has done what it was asked when it stops there.
+TEST_F(GameRunTest, AnAutoplayStoppedAtTheFramesAskedForSucceeds) {
+    RunResult run = Run("--headless --autoplay --levels 3 --frames 30");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Autoplay stopped as asked after 30 frames, having played 0 of 3 levels"),
+              std::string::npos)
+        << run.errors;
 }
 
 TEST_F(GameRunTest, AMissingDebugLevelIsAnErrorAndPlaysNothing) {

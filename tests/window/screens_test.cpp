@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,15 +70,12 @@ protected:
     // Runs the game in the window for `frames` frames and loads the screenshot of the last one. An
     // autoplay run cut short by the frame count reports its unplayed levels as a failure: those
     // runs pass `finishes` false.
-    Picture Shot(const std::string& arguments, int frames, bool finishes = true) {
+    Picture Shot(const std::string& arguments, int frames) {
         std::filesystem::path file = dataDir / "shot.png";
         std::string command = "'" + binary.string() + "' --data-dir '" + dataDir.string() +
                               "' --screenshot '" + file.string() + "' --frames " + std::to_string(frames) +
                               " " + arguments + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        if (finishes) {
-            EXPECT_EQ(status, 0) << command;
-        }
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Picture picture;
         int channels = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
@@ -132,10 +131,42 @@ TEST_F(ScreensTest, NoArenaClipsToFlatColourInPlay) {
     for (const char* arena :
          {"island_ring", "stepped_plateau", "city_block", "narrow_bridge", "open_field"}) {
         Picture picture =
-            Shot(std::string("--consent-flow off --autoplay --debug-level levels/") + arena, 90, false);
+            Shot(std::string("--consent-flow off --autoplay --debug-level levels/") + arena, 90);
         ASSERT_EQ(picture.width, 540) << arena;
         EXPECT_LT(picture.ClippedShare(0.14f, 0.9f), 0.05f) << arena;
     }
+}
+
+// In a window the privacy policy opens in the desktop's handler (xdg-open, started without a shell;
+// a stand-in on PATH records what it was asked to open).
+TEST_F(ScreensTest, ThePrivacyLinkOpensInTheDesktopsHandler) {
+    const std::filesystem::path bin = dataDir / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path opened = dataDir / "opened";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::filesystem::path log = dataDir / "run.log";
+    std::string command = "PATH='" + bin.string() + "':\"$PATH\" '" + binary.string() + "' --data-dir '" +
+                          dataDir.string() + "' --screenshot '" + (dataDir / "shot.png").string() +
+                          "' --frames 240 --tap OmbrixGDPRCanvas/Content/Panel/PrivacyLink >/dev/null 2>'" +
+                          log.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    for (int wait = 0; wait < 50 && !std::filesystem::exists(opened); ++wait) ::usleep(100000);
+    std::ifstream openedFile(opened);
+    std::string url;
+    std::getline(openedFile, url);
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << "the handler was asked to open '" << url << "'";
+    std::ifstream logFile(log);
+    const std::string text((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Scripted tap on OmbrixGDPRCanvas/Content/Panel/PrivacyLink"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("link not opened"), std::string::npos) << text;
+}
+
+// The shot at the frame asked for is what the run was for, though the autoplay played no level yet.
+TEST_F(ScreensTest, AnAutoplayRunStoppedAtItsShotSucceeds) {
+    Picture picture = Shot("--consent-flow off --autoplay --levels 3", 60);
+    EXPECT_EQ(picture.width, 540);
 }
 
 TEST_F(ScreensTest, ScreenshotNeedsAWindow) {

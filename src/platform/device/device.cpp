@@ -22,8 +22,11 @@ DeviceState& State() {
     return state;
 }
 
-// The first preferred locale the system reports ("de" + "DE"); Unknown when it reports none.
+// The environment's locale (LC_ALL over LC_MESSAGES over LANG), else the first preferred locale
+// the system reports ("de" + "DE"); Unknown when there is none.
 SystemLanguage ReadLocaleLanguage() {
+    if (std::string locale = LocaleFromEnvironment(); !locale.empty())
+        return SystemLanguageFromLocale(locale);
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return SystemLanguage::Unknown;
     SystemLanguage language = SystemLanguage::Unknown;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -133,6 +134,14 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
         return entry.language == SystemLanguage::Chinese ? ChineseVariant(subtags) : entry.language;
     }
     return SystemLanguage::Unknown;
+}
+
+std::string LocaleFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return value;
+    }
+    return {};
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -62,5 +63,8 @@ std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
 // The language of a POSIX or BCP 47 locale ("de_DE.UTF-8", "pt-BR", "zh_TW", "zh-Hans"); Unknown
 // for "C", "POSIX", an empty text or a language the list lacks.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
+// The locale the environment names for the interface's texts, ranked as POSIX ranks them: LC_ALL,
+// then LC_MESSAGES, then LANG (the first one set and not empty); empty when none is.
+std::string LocaleFromEnvironment();
 
 }  // namespace platform

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/device/device.h"
@@ -55,6 +58,46 @@ TEST(SystemLanguageTest, OverrideWinsUntilCleared) {
     platform::Device::OverrideSystemLanguage(std::nullopt);
     SystemLanguage fromLocale = platform::Device::systemLanguage();
     EXPECT_NE(platform::SystemLanguageName(fromLocale), "");
+}
+
+// The variables a shell sets, in POSIX order: LC_ALL wins over LC_MESSAGES, which wins over LANG.
+TEST(SystemLanguageTest, TheEnvironmentsLocaleRanksLcAllOverLcMessagesOverLang) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", nullptr, "fr_FR.UTF-8", "de_DE.UTF-8"},
+        {nullptr, "es_ES.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"},
+        {"", "", "fr_FR.UTF-8", "fr_FR.UTF-8"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    const char* variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* value = std::getenv(variables[i]);
+        had[i] = value != nullptr;
+        if (value) saved[i] = value;
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                ::setenv(variables[i], values[i], 1);
+            else
+                ::unsetenv(variables[i]);
+        }
+        EXPECT_EQ(platform::LocaleFromEnvironment(), c.locale);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            ::setenv(variables[i], saved[i].c_str(), 1);
+        else
+            ::unsetenv(variables[i]);
+    }
 }
 
 }  // namespace
