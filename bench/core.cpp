@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -37,15 +38,18 @@ VANTOR_REGISTER_COMPONENT(Spin) {
 }
 
 nlohmann::json TwentyObjectTree() {
-    nlohmann::json root = {{"name", "Root"}, {"components", {{{"type", "Spin"}, {"speed", 2}, {"target", "@C0/D0"}}}}};
+    nlohmann::json root = {{"name", "Root"},
+                           {"components", {{{"type", "Spin"}, {"speed", 2}, {"target", "@C0/D0"}}}}};
     nlohmann::json children = nlohmann::json::array();
     for (int i = 0; i < 5; ++i) {
         nlohmann::json grandchildren = nlohmann::json::array();
-        for (int j = 0; j < 2; ++j) grandchildren.push_back({{"name", "D" + std::to_string(j)}, {"position", {j, 0, 1}}});
-        children.push_back({{"name", "C" + std::to_string(i)},
-                            {"position", {i, 0, 0}},
-                            {"components", {{{"type", "Spin"}, {"target", "@C" + std::to_string(i) + "/D1"}}}},
-                            {"children", grandchildren}});
+        for (int j = 0; j < 2; ++j)
+            grandchildren.push_back({{"name", "D" + std::to_string(j)}, {"position", {j, 0, 1}}});
+        children.push_back(
+            {{"name", "C" + std::to_string(i)},
+             {"position", {i, 0, 0}},
+             {"components", {{{"type", "Spin"}, {"target", "@C" + std::to_string(i) + "/D1"}}}},
+             {"children", grandchildren}});
     }
     // 1 root + 5 children + 10 grandchildren + 4 leaves = 20 objects.
     for (int i = 0; i < 4; ++i) children.push_back({{"name", "L" + std::to_string(i)}});
@@ -70,32 +74,47 @@ void BM_FrameDispatchPerComponent(benchmark::State& state) {
     for (int i = 0; i < count; ++i) scene.CreateGameObject("U").AddComponent<EmptyUpdate>();
     engine.Frame();
     for (auto _ : state) engine.Frame();
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatchPerComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Start of the executable to its first frame (it exits after one frame).
+// Start of the executable to its first frame (it exits after one frame), on a data folder of its
+// own; a start that the game refuses (exit status other than 0) is an error, not a time.
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     std::string binary = (self.parent_path() / "vantor").string();
-    std::string dataDir = (std::filesystem::temp_directory_path() / "vantor-bench-start").string();
+    std::string folder = (std::filesystem::temp_directory_path() / "vantor-bench-start-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("could not make a private data folder");
+        return;
+    }
+    const std::string dataDir = folder;
     std::string resources = std::filesystem::path(VANTOR_SOURCE_DIR "/resources").string();
     for (auto _ : state) {
-        const char* argv[] = {binary.c_str(), "--headless", "--frames", "1", "--data-dir", dataDir.c_str(),
-                              "--resources", resources.c_str(), nullptr};
+        const char* argv[] = {binary.c_str(),  "--headless",  "--frames",        "1",    "--data-dir",
+                              dataDir.c_str(), "--resources", resources.c_str(), nullptr};
         pid_t pid = 0;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
             state.SkipWithError("could not start vantor");
             break;
         }
-        posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            const std::string message = "vantor did not start cleanly (exit status " +
+                                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+            state.SkipWithError(message.c_str());
+            break;
+        }
     }
+    std::error_code error;
+    std::filesystem::remove_all(dataDir, error);
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

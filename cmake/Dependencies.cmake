@@ -10,6 +10,8 @@ find_package(CLI11 CONFIG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Dear ImGui draws the developer overlay (src/platform/render/imgui_overlay.cpp).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
@@ -20,12 +22,7 @@ target_link_libraries(vantor_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY
 
 add_library(vantor_platform_deps INTERFACE)
 target_link_libraries(vantor_platform_deps INTERFACE
-  SDL2::SDL2 SQLite::SQLite3 PkgConfig::BULLET vantor_recast PkgConfig::EPOXY PkgConfig::STB)
-# Dear ImGui is not used by any source yet: linked when present, not required.
-pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
-if(TARGET PkgConfig::IMGUI)
-  target_link_libraries(vantor_platform_deps INTERFACE PkgConfig::IMGUI)
-endif()
+  SDL2::SDL2 SQLite::SQLite3 PkgConfig::BULLET vantor_recast PkgConfig::EPOXY PkgConfig::STB PkgConfig::IMGUI)
 
 add_library(vantor_public_deps INTERFACE)
 target_link_libraries(vantor_public_deps INTERFACE nlohmann_json::nlohmann_json glm::glm)

@@ -67,3 +67,7 @@ foreach(script ${lab_script_tests})
   add_test(NAME LabScripts.${name} COMMAND bash ${script} $<TARGET_FILE:vantor>)
   set_tests_properties(LabScripts.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
+
+# The install ships the game's data and none of the tests' (cmake/CheckInstall.cmake).
+add_test(NAME InstallShipsOnlyTheGamesData
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)

@@ -1,0 +1,21 @@
+# Installs the build in BUILD_DIR into a fresh prefix and checks what it holds: the game's
+# resources are there, the tests' data is not.
+set(prefix ${BUILD_DIR}/install-check)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(resources ${prefix}/share/vantor/resources)
+foreach(shipped scenes/main_scene.json levels/island_ring.json levels/island_ring.nav text/localization_english.json)
+  if(NOT EXISTS ${resources}/${shipped})
+    message(FATAL_ERROR "the install lacks ${shipped}")
+  endif()
+endforeach()
+foreach(test_data levels/test_arena.json levels/fixtures anim/test_window.json)
+  if(EXISTS ${resources}/${test_data})
+    message(FATAL_ERROR "the install holds the tests' ${test_data}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${prefix})
