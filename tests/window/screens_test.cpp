@@ -67,9 +67,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-    // Runs the game in the window for `frames` frames and loads the screenshot of the last one. An
-    // autoplay run cut short by the frame count reports its unplayed levels as a failure: those
-    // runs pass `finishes` false.
+    // Runs the game in the window for `frames` frames and loads the screenshot of the last one.
     Picture Shot(const std::string& arguments, int frames) {
         std::filesystem::path file = dataDir / "shot.png";
         std::string command = "'" + binary.string() + "' --data-dir '" + dataDir.string() +
