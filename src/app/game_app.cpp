@@ -227,11 +227,12 @@ int RunGame(const LaunchOptions& given) {
     const std::string played =
         std::to_string(driver.LevelsPlayed()) + " of " + std::to_string(options.levels) + " levels";
     if (driver.LevelsPlayed() >= options.levels) return 0;
-    // Stopping at the frames asked for, or at the screenshot asked for, is what the run was for.
-    if ((options.frames >= 0 && ran == options.frames) || (window && !options.screenshot.empty())) {
-        platform::Debug::Log("Autoplay stopped as asked after " + std::to_string(ran) +
+    // A window run that took the screenshot asked for did what it was for, whatever the autoplay had
+    // played by then; elsewhere --frames is a cap, and a run cut short by it played too little.
+    if (window && !options.screenshot.empty()) {
+        platform::Debug::Log("Autoplay stopped at the screenshot after " + std::to_string(ran) +
                              " frames, having played " + played);
-        return window && !window->screenshotWritten() ? 1 : 0;
+        return window->screenshotWritten() ? 0 : 1;
     }
     platform::Debug::LogError("Autoplay played " + played);
     return 1;

@@ -404,15 +404,6 @@ TEST_F(GameRunTest, VersionAndHelpAnswerAndHelpNamesTheLanguagesWithTexts) {
     EXPECT_EQ(help.output.find("Japanese"), std::string::npos) << "a language without texts is not offered";
 }
 
-// An autoplay asked to stop at a frame has done what it was asked when it stops there.
-TEST_F(GameRunTest, AnAutoplayStoppedAtTheFramesAskedForSucceeds) {
-    RunResult run = Run("--headless --autoplay --levels 3 --frames 30");
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("Autoplay stopped as asked after 30 frames, having played 0 of 3 levels"),
-              std::string::npos)
-        << run.errors;
-}
-
 TEST_F(GameRunTest, AMissingDebugLevelIsAnErrorAndPlaysNothing) {
     RunResult run = Run("--headless --autoplay --levels 1 --debug-level levels/no_such_level");
     EXPECT_EQ(run.exitCode, 2);
