@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/specific_configuration_profile.h"
 #include "feedback/particle_controller.h"
 #include "platform/camera/camera_impulse.h"
 #include "platform/object/game_object.h"
+#include "platform/reflect/json_codec.h"
 #include "platform/reflect/template.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 #include "platform/ui/text_mesh_3d.h"
+#include "services/cohort_data.h"
+#include "services/ombrix_settings.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -109,6 +113,38 @@ TEST_F(ParticleControllerTest, PickupBurstsFollowThePlayerAndTheScoreShowsItsVal
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->transform().position(), Vector3(2, 1, 0));
     EXPECT_EQ(score->GetComponent<TextMesh3D>()->text, "+25");
+}
+
+// Every cohort ships a burst for coins, big coins, keys and unlocked skins; each plays at once
+// where it is spawned and removes itself.
+TEST_F(ParticleControllerTest, EveryCohortShipsPickupAndUnlockBurstsThatEndThemselves) {
+    auto settings = LoadAsset<OmbrixSettings>("settings/ombrix_settings");
+    ASSERT_TRUE(settings);
+    ASSERT_FALSE(settings->Cohorts.empty());
+    GameObject& player = scene().CreateGameObject("Car");
+    player.tag = "Player";
+    for (const CohortData& cohort : settings->Cohorts) {
+        SCOPED_TRACE(cohort.CohortName);
+        ASSERT_TRUE(cohort.SpecificPreset);
+        const ParticleConfig& config = cohort.SpecificPreset->ParticleConfig;
+        for (const TemplateRef* slot : {&config.CoinsParticleSmallPrefab, &config.CoinsParticleBigPrefab,
+                                        &config.KeysPrefab, &config.SkinUnlockedPrefab}) {
+            ASSERT_FALSE(slot->empty());
+            ParticleConfig only;
+            only.KeysPrefab = *slot;
+            controller->Initialize(only);
+            controller->PlayKeysCollectedOnPlayer();
+            ASSERT_EQ(player.transform().children().size(), 1u);
+            GameObject& burst = player.transform().children().front()->gameObject();
+            engine.Frame();
+            std::vector<ParticleSystem*> systems;
+            burst.GetComponentsInChildren(systems);
+            ASSERT_FALSE(systems.empty()) << burst.name;
+            EXPECT_GT(systems.front()->particleCount(), 0) << burst.name << " bursts at once";
+            engine.RunFrames(240);
+            EXPECT_TRUE(player.transform().children().empty()) << burst.name << " ends itself";
+        }
+    }
 }
 
 }  // namespace
