@@ -1,15 +1,21 @@
 // The small presentation services: the black fade with its one-shot notification, the white
 // flash, the follow camera and the floating score text.
+#include <algorithm>
 #include <string>
 
 #include "core/game_manager.h"
+#include "feedback/virtual_camera_shake_controller.h"
 #include "gui/camera_controller.h"
 #include "gui/full_screen_controller.h"
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
 #include "gui/score_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/camera_impulse.h"
 #include "platform/object/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/reflect/template.h"
 #include "platform/ui/graphic.h"
 
 namespace {
@@ -163,6 +169,35 @@ TEST_F(GuiTest, EachScoreGainFloatsAPlusTextThatRemovesItself) {
     texts.clear();
     gui().gameObject().GetComponentsInChildren<platform::Text>(texts);
     for (platform::Text* text : texts) EXPECT_NE(text->text, "+3");
+}
+
+}  // namespace
+
+namespace {
+
+// The key pick-up asks the scene's camera-rig shake for an impulse, which the main camera feels.
+TEST_F(GuiTest, AKeyPickedUpJoltsTheMainCamera) {
+    LoadScene();
+    ASSERT_NE(VirtualCameraShakeController::Instance(), nullptr);
+    auto* listener =
+        platform::GameObject::FindWithTag("MainCamera")->GetComponent<platform::CameraImpulseListener>();
+    ASSERT_NE(listener, nullptr);
+    platform::GameObject* key = platform::Instantiate(platform::Template::Load("prefabs/pickups/key").get());
+    ASSERT_NE(key, nullptr);
+    const platform::Vector3 at = listener->transform().position() + platform::Vector3(0, -3, 4);
+    key->transform().SetPosition(at);
+    engine.Frame();
+    platform::GameObject& car = scene().CreateGameObject("Car");
+    car.tag = "Player";
+    car.transform().SetPosition(at + platform::Vector3(0, 1, 0));
+    car.AddComponent<platform::RigidBody>().isKinematic = true;
+    car.AddComponent<platform::BoxCollider>();
+    float strongest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        engine.Frame();
+        strongest = std::max(strongest, glm::length(listener->CurrentOffset()));
+    }
+    EXPECT_GT(strongest, 0.05f);
 }
 
 }  // namespace
