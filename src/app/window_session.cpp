@@ -7,6 +7,7 @@
 
 #include "app/scripted_run.h"
 #include "gui/back_key_handler.h"
+#include "gui/pause_sign.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/camera/camera.h"
@@ -15,6 +16,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
+#include "platform/reflect/template.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
 #include "services/developer_views.h"
@@ -76,6 +78,10 @@ bool WindowSession::Attach(platform::Engine& engine, const std::filesystem::path
     tools.AddComponent<DeveloperViews>();
     tools.AddComponent<FrameRateCounterComponent>();
     tools.AddComponent<BackKeyHandler>();
+    // Shown while the game is paused because the window lost focus.
+    if (platform::GameObject* sign =
+            platform::Instantiate(platform::Template::Load(PauseSign::TEMPLATE_PATH).get()))
+        platform::DontDestroyOnLoad(*sign);
     return true;
 }
 

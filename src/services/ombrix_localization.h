@@ -51,4 +51,5 @@ inline constexpr const char* GDPR_UPPER_TEXT_FORMAT = "gdpr_upper_text";
 inline constexpr const char* AMAZING = "amazing";
 inline constexpr const char* PERFECT = "perfect";
 inline constexpr const char* GREAT = "great";
+inline constexpr const char* PAUSED = "paused";
 }  // namespace LocalizationKeys

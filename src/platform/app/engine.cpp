@@ -175,6 +175,7 @@ void Engine::SetPaused(bool paused) {
     if (g_current != this || _paused == paused) return;
     _paused = paused;
     _accumulator = 0;
+    Input::SuspendPointer(paused);
     ForEachScene([paused](Scene& scene) { scene.SendApplicationPause(paused); });
     if (paused) _store->Checkpoint();
 }

@@ -57,6 +57,7 @@ struct InputState {
     Input::PointerListener pointerListener = nullptr;
     void* pointerListenerContext = nullptr;
     bool pointerInjectionHeld = false;
+    bool pointerSuspended = false;
 };
 
 InputState& State() {
@@ -64,19 +65,22 @@ InputState& State() {
     return state;
 }
 
-std::size_t Index(KeyCode key) { return std::min(static_cast<std::size_t>(key), kKeyCount - 1); }
+std::size_t Index(KeyCode key) {
+    return std::min(static_cast<std::size_t>(key), kKeyCount - 1);
+}
 
 // Queues a pointer event unless injection is held (a replay's own events pass), and tells the
 // listener of what was queued.
 void InjectPointer(PointerEventKind kind, Vector2 position, bool replayed) {
     InputState& state = State();
-    if (state.pointerInjectionHeld && !replayed) return;
+    if ((state.pointerInjectionHeld && !replayed) || state.pointerSuspended) return;
     state.pointerQueue.push_back({kind, position});
     if (state.pointerListener)
         state.pointerListener(state.pointerListenerContext, static_cast<Input::PointerKind>(kind), position);
 }
 
-float KeyAxis(const InputState& state, KeyCode negative, KeyCode positive, KeyCode negativeAlt, KeyCode positiveAlt) {
+float KeyAxis(const InputState& state, KeyCode negative, KeyCode positive, KeyCode negativeAlt,
+              KeyCode positiveAlt) {
     float value = 0;
     if (state.keys[Index(negative)] || state.keys[Index(negativeAlt)]) value -= 1;
     if (state.keys[Index(positive)] || state.keys[Index(positiveAlt)]) value += 1;
@@ -85,17 +89,29 @@ float KeyAxis(const InputState& state, KeyCode negative, KeyCode positive, KeyCo
 
 }  // namespace
 
-int Screen::width() { return State().screenWidth; }
-int Screen::height() { return State().screenHeight; }
+int Screen::width() {
+    return State().screenWidth;
+}
+int Screen::height() {
+    return State().screenHeight;
+}
 void Screen::SetSize(int width, int height) {
     State().screenWidth = std::max(1, width);
     State().screenHeight = std::max(1, height);
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().pressedThisFrame; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().releasedThisFrame; }
-Vector2 Input::mousePosition() { return State().position; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().pressedThisFrame;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().releasedThisFrame;
+}
+Vector2 Input::mousePosition() {
+    return State().position;
+}
 
 int Input::touchCount() {
     const InputState& state = State();
@@ -108,16 +124,26 @@ Touch Input::GetTouch(int index) {
     if (index != 0 || touchCount() == 0) return touch;
     touch.position = state.position;
     touch.deltaPosition = state.position - state.previousPosition;
-    if (state.pressedThisFrame) touch.phase = TouchPhase::Began;
-    else if (state.releasedThisFrame) touch.phase = TouchPhase::Ended;
-    else if (touch.deltaPosition != Vector2(0, 0)) touch.phase = TouchPhase::Moved;
-    else touch.phase = TouchPhase::Stationary;
+    if (state.pressedThisFrame)
+        touch.phase = TouchPhase::Began;
+    else if (state.releasedThisFrame)
+        touch.phase = TouchPhase::Ended;
+    else if (touch.deltaPosition != Vector2(0, 0))
+        touch.phase = TouchPhase::Moved;
+    else
+        touch.phase = TouchPhase::Stationary;
     return touch;
 }
 
-bool Input::GetKey(KeyCode key) { return State().keys[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return State().keysDown[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return State().keysUp[Index(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return State().keys[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().keysDown[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().keysUp[Index(key)];
+}
 
 float Input::GetAxis(const char* axis) {
     const InputState& state = State();
@@ -132,26 +158,48 @@ float Input::GetAxis(const char* axis) {
     return 0;
 }
 
-void Input::InjectPointerDown(Vector2 position) { InjectPointer(PointerEventKind::Down, position, false); }
-void Input::InjectPointerMove(Vector2 position) { InjectPointer(PointerEventKind::Move, position, false); }
-void Input::InjectPointerUp(Vector2 position) { InjectPointer(PointerEventKind::Up, position, false); }
+void Input::InjectPointerDown(Vector2 position) {
+    InjectPointer(PointerEventKind::Down, position, false);
+}
+void Input::InjectPointerMove(Vector2 position) {
+    InjectPointer(PointerEventKind::Move, position, false);
+}
+void Input::InjectPointerUp(Vector2 position) {
+    InjectPointer(PointerEventKind::Up, position, false);
+}
 
 void Input::SetPointerListener(PointerListener listener, void* context) {
     State().pointerListener = listener;
     State().pointerListenerContext = context;
 }
 
-void Input::HoldPointerInjection(bool held) { State().pointerInjectionHeld = held; }
+void Input::HoldPointerInjection(bool held) {
+    State().pointerInjectionHeld = held;
+}
+
+void Input::SuspendPointer(bool suspended) {
+    InputState& state = State();
+    if (suspended == state.pointerSuspended) return;
+    state.pointerSuspended = suspended;
+    if (!suspended) return;
+    while (!state.pointerQueue.empty()) state.pointerQueue.pop_front();
+    // A finger or button held when the game paused is let go in the next frame.
+    if (state.held) state.pointerQueue.push_back({PointerEventKind::Up, state.position});
+}
 
 void Input::InjectReplayedPointer(PointerKind kind, Vector2 position) {
     InjectPointer(static_cast<PointerEventKind>(kind), position, true);
 }
-void Input::InjectKey(KeyCode key, bool down) { State().keyQueue.push_back({key, down}); }
+void Input::InjectKey(KeyCode key, bool down) {
+    State().keyQueue.push_back({key, down});
+}
 
 void Input::InjectAxis(const char* axis, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
-    if (std::strcmp(axis, "Horizontal") == 0) State().horizontal = value;
-    else if (std::strcmp(axis, "Vertical") == 0) State().vertical = value;
+    if (std::strcmp(axis, "Horizontal") == 0)
+        State().horizontal = value;
+    else if (std::strcmp(axis, "Vertical") == 0)
+        State().vertical = value;
 }
 
 void Input::BeginFrame() {

@@ -85,6 +85,11 @@ public:
     static void HoldPointerInjection(bool held);
     static void InjectReplayedPointer(PointerKind kind, Vector2 position);
 
+    // While the game is paused (the window lost focus) the pointer is suspended: the queued pointer
+    // events are dropped, a held pointer is let go, and pointer events injected meanwhile are
+    // dropped too, so nothing tapped while paused is played when the game goes on.
+    static void SuspendPointer(bool suspended);
+
     static void BeginFrame();
     static void Reset();
 };

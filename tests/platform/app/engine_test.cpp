@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/sdk/run_state.h"
@@ -51,6 +52,39 @@ TEST(EngineTest, EachEngineStartsWithAFreshRunState) {
     EXPECT_EQ(next.startError(), "");
     EXPECT_EQ(RunState<Counter>().value, 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+}
+
+// Taps made while the game is paused (the window lost focus) are dropped, not played when it goes
+// on; a finger held when it paused is let go; taps after it goes on count again.
+TEST(EngineTest, TapsWhilePausedAreDroppedAndAHeldPointerIsLetGo) {
+    Engine engine{EngineOptions{}};
+    int presses = 0;
+    int releases = 0;
+    auto frame = [&] {
+        engine.Frame();
+        presses += Input::GetMouseButtonDown(0) ? 1 : 0;
+        releases += Input::GetMouseButtonUp(0) ? 1 : 0;
+    };
+    Input::InjectPointerDown({100, 100});
+    frame();
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    Input::InjectPointerMove({120, 100});  // queued when the focus goes
+    engine.SetPaused(true);
+    frame();
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "the held pointer is let go";
+    EXPECT_EQ(releases, 1);
+    for (int tap = 0; tap < 6; ++tap) {
+        Input::InjectPointerDown({200, 300});
+        Input::InjectPointerUp({200, 300});
+    }
+    for (int i = 0; i < 4; ++i) frame();
+    engine.SetPaused(false);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(presses, 1) << "no tap made while paused is replayed";
+    Input::InjectPointerDown({200, 300});
+    Input::InjectPointerUp({200, 300});
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(presses, 2);
 }
 
 }  // namespace
