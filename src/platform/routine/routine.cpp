@@ -73,10 +73,16 @@ FramePool& Pool() {
 
 }  // namespace
 
-void* RoutinePromise::operator new(std::size_t size) { return Pool().Allocate(size); }
-void RoutinePromise::operator delete(void* pointer, std::size_t size) { Pool().Release(pointer, size); }
+void* RoutinePromise::operator new(std::size_t size) {
+    return Pool().Allocate(size);
+}
+void RoutinePromise::operator delete(void* pointer, std::size_t size) {
+    Pool().Release(pointer, size);
+}
 
-Routine RoutinePromise::get_return_object() { return Routine(Handle::from_promise(*this)); }
+Routine RoutinePromise::get_return_object() {
+    return Routine(Handle::from_promise(*this));
+}
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(Handle self) noexcept {
     Handle parent = self.promise().parent;
@@ -126,7 +132,9 @@ std::suspend_always RoutinePromise::await_transform(WaitWhile w) {
     return {};
 }
 
-RoutinePromise::ChildAwaiter RoutinePromise::await_transform(Routine&& routine) { return {routine.Release()}; }
+RoutinePromise::ChildAwaiter RoutinePromise::await_transform(Routine&& routine) {
+    return {routine.Release()};
+}
 
 bool RoutinePromise::ChildAwaiter::await_suspend(Handle self) noexcept {
     self.promise().wait = WaitKind::Child;
@@ -217,7 +225,8 @@ constexpr double kTimeTolerance = 1e-5;
 bool WaitOver(const WaitCopy& wait) {
     auto frame = static_cast<std::uint32_t>(Time::frameCount());
     switch (wait.kind) {
-        case detail::WaitKind::None: return true;
+        case detail::WaitKind::None:
+            return true;
         case detail::WaitKind::NextFrame:
             return frame != wait.frame;
         case detail::WaitKind::GameTime:
@@ -226,7 +235,8 @@ bool WaitOver(const WaitCopy& wait) {
             return frame != wait.frame && Time::realtimeSinceStartup() + kTimeTolerance >= wait.until;
         case detail::WaitKind::Until:
         case detail::WaitKind::While:
-        case detail::WaitKind::Child: return false;
+        case detail::WaitKind::Child:
+            return false;
     }
     return true;
 }
@@ -248,6 +258,16 @@ void ResumeEntry(SchedulerState& state, std::size_t index, Handle innermost) {
     }
     const detail::RoutinePromise& promise = Innermost(entry.top).promise();
     entry.wait = {promise.wait, promise.until, promise.frame};
+}
+
+// Ends a stopped or finished entry's chain at once, unless routines are being resumed (the chain may
+// be on the stack then). Removing the entry waits for the sweep after the next resumption, so
+// stopping one of many routines costs no walk over them all.
+void EndChain(SchedulerState& state, Entry& entry) {
+    state.sweepNeeded = true;
+    if (state.resumingDepth > 0) return;
+    DestroyChain(entry.top);
+    entry.top = {};
 }
 
 void Sweep() {
@@ -282,26 +302,25 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     ++state.resumingDepth;
     ResumeEntry(state, state.entries.size() - 1, handle);
     --state.resumingDepth;
-    Sweep();
+    Entry* entry = FindEntry(id);
+    if (entry && (entry->stopped || entry->done)) EndChain(state, *entry);
     return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (Entry* entry = FindEntry(handle.id)) {
         entry->stopped = true;
-        State().sweepNeeded = true;
+        EndChain(State(), *entry);
     }
-    Sweep();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     SchedulerState& state = State();
     for (Entry& entry : state.entries) {
-        if (entry.owner != owner) continue;
+        if (entry.owner != owner || entry.stopped || entry.done) continue;
         entry.stopped = true;
-        state.sweepNeeded = true;
+        EndChain(state, entry);
     }
-    Sweep();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
@@ -332,7 +351,11 @@ void RoutineScheduler::ResumeAll() {
     Sweep();
 }
 
-std::size_t RoutineScheduler::Count() { return State().entries.size(); }
+std::size_t RoutineScheduler::Count() {
+    std::size_t running = 0;
+    for (const Entry& entry : State().entries) running += entry.stopped || entry.done ? 0 : 1;
+    return running;
+}
 
 void RoutineScheduler::Reset() {
     SchedulerState& state = State();

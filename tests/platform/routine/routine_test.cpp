@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST_F(RoutineTest, WaitsInGameTimeFramesChildrenAndPredicates) {
     sequencer.gate = true;
     engine.Frame();
     EXPECT_EQ(sequencer.log, (std::vector<std::string>{"begin@1", "waited@6", "child-begin@6", "child-end@7",
-                                                        "after-child@7", "gate@12"}));
+                                                       "after-child@7", "gate@12"}));
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }
 
@@ -77,6 +78,36 @@ TEST_F(RoutineTest, StoppedByDeactivationDestroyAndStopRoutine) {
     EXPECT_EQ(a.ticks, 3);
     EXPECT_EQ(c.ticks, 3);
     EXPECT_EQ(destroyedTicks, 4);  // the frame of the Destroy still runs it
+    EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+// A stopped routine ends at once, whatever else runs: what it holds is let go in the call that stops
+// it (another routine's start, a frame later, is no part of it), and a routine that ends on its first
+// step ends within its start.
+TEST_F(RoutineTest, StoppedAndFinishedRoutinesLetGoOfWhatTheyHoldAtOnce) {
+    struct Holder : Component {
+        Routine Hold(std::shared_ptr<int> held, bool forever) {
+            while (forever) co_await NextFrame{};
+            held.reset();
+        }
+    };
+    auto& holder = scene().CreateGameObject("H").AddComponent<Holder>();
+    auto byHandle = std::make_shared<int>(1);
+    auto byStopAll = std::make_shared<int>(2);
+    auto onFirstStep = std::make_shared<int>(3);
+    std::vector<RoutineHandle> others;
+    for (int i = 0; i < 50; ++i) others.push_back(holder.StartRoutine(holder.Hold(nullptr, true)));
+    RoutineHandle handle = holder.StartRoutine(holder.Hold(byHandle, true));
+    engine.Frame();
+    holder.StopRoutine(handle);
+    EXPECT_EQ(byHandle.use_count(), 1) << "StopRoutine";
+    EXPECT_FALSE(RoutineScheduler::IsRunning(handle));
+    holder.StartRoutine(holder.Hold(onFirstStep, false));
+    EXPECT_EQ(onFirstStep.use_count(), 1) << "a routine that ended on its first step";
+    holder.StartRoutine(holder.Hold(byStopAll, true));
+    EXPECT_EQ(RoutineScheduler::Count(), others.size() + 1);
+    holder.StopAllRoutines();
+    EXPECT_EQ(byStopAll.use_count(), 1) << "StopAllRoutines";
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }
 
