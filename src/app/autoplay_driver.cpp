@@ -154,6 +154,10 @@ void AutoplayDriver::WriteRecord(bool won) {
         {"botCycles", round.botCycles},
         {"botCyclesReached", round.botCyclesReached},
         {"stillMax", Tenths(round.stillMax)},
+        {"falls", round.falls},
+        {"lockSwaps", round.lockSwaps},
+        {"botSeconds", Tenths(round.botSeconds)},
+        {"flippedMax", Tenths(round.flippedMax)},
     };
     AddRewardFigures(line, *gameManager);
     WriteLine(line.dump());

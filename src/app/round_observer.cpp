@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/game_object.h"
+#include "platform/object/transform.h"
 #include "platform/physics/rigid_body.h"
 #include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
@@ -30,6 +31,7 @@ void RoundObserver::Begin() {
     _wasRunning = false;
     _destroyedAtCycleStart = 0;
     _stillTime.clear();
+    _tracks.clear();
 }
 
 int RoundObserver::DestroyedCount(const SafeZonesController& zones) {
@@ -44,6 +46,7 @@ void RoundObserver::Observe(const SafeZonesController& zones, float deltaTime) {
     if (!running && _wasRunning) CycleEnded(zones);
     _wasRunning = running;
     if (running) TrackStillBots(zones, deltaTime);
+    TrackCars(zones, deltaTime);
 }
 
 void RoundObserver::CycleStarted(const SafeZonesController& zones) {
@@ -75,6 +78,35 @@ void RoundObserver::TrackStillBots(const SafeZonesController& zones, float delta
         }
         _stillTime[i] += deltaTime;
         _report.stillMax = std::max(_report.stillMax, _stillTime[i]);
+    }
+}
+
+void RoundObserver::TrackCars(const SafeZonesController& zones, float deltaTime) {
+    _tracks.resize(zones.Bots.size());
+    for (std::size_t i = 0; i < zones.Bots.size(); ++i) {
+        const VantorController* car =
+            i < zones._carsControllersBots.size() ? zones._carsControllersBots[i].get() : nullptr;
+        BotTrack& track = _tracks[i];
+        if (!Living(zones, i) || !car) {
+            track = {};
+            continue;
+        }
+        const platform::Transform& at = car->transform();
+        if (track.placed && glm::distance(at.position(), track.position) > FALL_JUMP) ++_report.falls;
+        track.position = at.position();
+        track.placed = true;
+        track.flipped = at.up().y < FLIPPED_UP ? track.flipped + deltaTime : 0;
+        _report.flippedMax = std::max(_report.flippedMax, track.flipped);
+        if (!zones._countdownRunning || car->m_MaximumSteerAngle <= 0) continue;
+        _report.botSeconds += deltaTime;
+        const float lock = car->CurrentSteerAngle() / car->m_MaximumSteerAngle;
+        const int side = lock >= FULL_LOCK_SHARE ? 1 : lock <= -FULL_LOCK_SHARE ? -1 : 0;
+        track.sinceLock += deltaTime;
+        if (track.sinceLock > LOCK_SWAP_TIME) track.lockSide = 0;
+        if (side == 0) continue;
+        if (side == -track.lockSide) ++_report.lockSwaps;
+        track.lockSide = side;
+        track.sinceLock = 0;
     }
 }
 
