@@ -59,6 +59,19 @@ WheelHit GroundHit(const WheelCollider& wheel) {
     return hit;
 }
 
+// The share of the motor torque that wheel index receives under a drive type.
+float DriveShare(VantorDriveType type, int index) {
+    switch (type) {
+        case VantorDriveType::FrontWheelDrive:
+            return index < 2 ? 0.5f : 0.0f;
+        case VantorDriveType::RearWheelDrive:
+            return index < 2 ? 0.0f : 0.5f;
+        case VantorDriveType::FourWheelDrive:
+            break;
+    }
+    return 0.25f;
+}
+
 }  // namespace
 
 void VantorController::Awake() {
@@ -139,18 +152,11 @@ void VantorController::SteerHelper() {
 }
 
 void VantorController::ApplyDrive(float accel, float brake) {
+    // Every wheel is written: an undriven wheel keeps no torque from an earlier reverse, which would
+    // pull against the driven pair from then on.
     const float thrust = accel * m_CurrentTorque;
-    switch (m_CarDriveType) {
-        case VantorDriveType::FrontWheelDrive:
-            WheelAt(*VehicleData, 0)->motorTorque = WheelAt(*VehicleData, 1)->motorTorque = thrust / 2;
-            break;
-        case VantorDriveType::RearWheelDrive:
-            WheelAt(*VehicleData, 2)->motorTorque = WheelAt(*VehicleData, 3)->motorTorque = thrust / 2;
-            break;
-        case VantorDriveType::FourWheelDrive:
-            for (int i = 0; i < 4; ++i) WheelAt(*VehicleData, i)->motorTorque = thrust / 4;
-            break;
-    }
+    for (int i = 0; i < 4; ++i)
+        WheelAt(*VehicleData, i)->motorTorque = DriveShare(m_CarDriveType, i) * thrust;
     const bool movingForwards =
         CurrentSpeed() > kMovingForwardSpeed &&
         platform::math::Angle(transform().forward(), _body->velocity()) < kMovingForwardMaxAngle;

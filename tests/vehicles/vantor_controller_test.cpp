@@ -85,6 +85,35 @@ TEST_F(VantorControllerTest, EachDriveTypeTorquesItsOwnWheels) {
     }
 }
 
+// A reverse writes every wheel; the next drive step must take the reverse torque off the undriven
+// pair too, or it pulls against the driven wheels from then on.
+TEST_F(VantorControllerTest, AfterAReverseFullThrottleDrivesOnlyTheDrivenWheels) {
+    struct Case {
+        const char* body;
+        VantorDriveType type;
+        bool driven[4];
+    };
+    const Case cases[] = {{"sprinter", VantorDriveType::FrontWheelDrive, {true, true, false, false}},
+                          {"racer", VantorDriveType::RearWheelDrive, {false, false, true, true}},
+                          {"bruiser", VantorDriveType::FourWheelDrive, {true, true, true, true}}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        VantorController& car = Car(c.body, {x += 20, 0, 0});
+        ASSERT_EQ(car.m_CarDriveType, c.type);
+        Drive(car, 50, 0, 0, -1);
+        Drive(car, 250, 0, 1, 0);
+        for (int i = 0; i < 4; ++i) {
+            if (c.driven[i])
+                EXPECT_GT(Wheel(car, i).motorTorque, 0.0f) << i;
+            else
+                EXPECT_EQ(Wheel(car, i).motorTorque, 0.0f) << i;
+        }
+        EXPECT_GT(glm::dot(car.body()->velocity(), car.transform().forward()) * MPH_FACTOR, 25.0f)
+            << "it drives off forwards at speed";
+    }
+}
+
 TEST_F(VantorControllerTest, TheFootBrakeReversesAtAStandstillAndBrakesWhenMovingForwards) {
     VantorController& car = Car();
     car.Move(0, 0, -1, 0);
