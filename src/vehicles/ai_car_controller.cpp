@@ -34,16 +34,20 @@ void AICarController::Run(Vector3 point, bool /*needResetPos*/) {
     if (IsDestroyed) return;
     _canRun = false;
     _hasPath = true;
-    platform::Transform* waypoint = WaypointTarget.get();
-    if (!waypoint || !VantorController) return;
-    waypoint->SetPosition(VantorController->transform().position());
-    platform::NavMesh::CalculatePath(waypoint->position(), point, platform::NavMesh::AllAreas, _path);
-    _currentPoint = 0;
-    if (!_path.corners().empty())
-        waypoint->SetPosition(_path.corners().front());
-    else
-        platform::Debug::Log("invalid path bot id_" + gameObject().name);
+    if (!WaypointTarget || !VantorController) return;
+    if (!PlanFromCar(point)) platform::Debug::Log("invalid path bot id_" + gameObject().name);
     _canRun = true;
+}
+
+bool AICarController::PlanFromCar(Vector3 point) {
+    _destination = point;
+    platform::Transform& waypoint = *WaypointTarget;
+    waypoint.SetPosition(VantorController->transform().position());
+    platform::NavMesh::CalculatePath(waypoint.position(), point, platform::NavMesh::AllAreas, _path);
+    _currentPoint = 0;
+    if (_path.corners().empty()) return false;
+    waypoint.SetPosition(_path.corners().front());
+    return true;
 }
 
 void AICarController::Update() {
@@ -74,8 +78,15 @@ void AICarController::RecalculatePath() {
 }
 
 void AICarController::RespawnAroundTargetZone(Vector3 targetPos) {
-    _canRun = false;
-    if (WaypointTarget) WaypointTarget->SetPosition(targetPos);
+    Run(targetPos, true);
+}
+
+// A car off the mesh for now (in the air, over the water) heads straight for its destination
+// until its next plan, instead of drawing fresh destinations every frame.
+void AICarController::Replan() {
+    if (IsDestroyed || !_hasPath || !WaypointTarget || !VantorController) return;
+    _canRun = PlanFromCar(_destination);
+    if (!_canRun) WaypointTarget->SetPosition(_destination);
 }
 
 void AICarController::DestroyBot() {

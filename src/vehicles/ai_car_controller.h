@@ -3,11 +3,13 @@
 // (WaypointTarget, which VantorAIControl steers to) from corner to corner as the car comes within
 // DeltaDestination of them; at the last corner it stops and leaves the waypoint on the
 // destination. A destination with no path is logged and replaced by a fresh random point of the
-// zone in the next frame. It also attaches the car body at spawn and marks the bot destroyed.
+// zone in the next frame. After a fall, a reverse or a flip the path is planned again from where
+// the car is. It also attaches the car body at spawn and marks the bot destroyed.
 //
 // Callers: the zone controller (Initialize at spawn, Run at the start of every zone cycle,
-// DestroyBot, SetCarID), VantorController after a fall (RespawnAroundTargetZone). Path queries
-// happen only in Run (once per cycle, or per frame while no path is found); following allocates
+// DestroyBot, SetCarID), VantorController after a fall (RespawnAroundTargetZone), VantorAIControl
+// after a reverse or a flip (Replan). Path queries happen only in Run (once per cycle, after a fall,
+// a reverse or a flip, or per frame while no path is found); following allocates
 // nothing once the path has its size. Main thread.
 #pragma once
 
@@ -42,6 +44,8 @@ public:
     bool _canRun = false;
     bool _hasPath = false;
     SceneLink<SafeZonesLink> _safeZonesController;
+    // Where the last Run planned to.
+    platform::Vector3 _destination{0};
 
     void Update() override;
 
@@ -51,8 +55,11 @@ public:
                                    SafeZonesController* safeZonesController);
     // Plans a path to point; needResetPos has no effect.
     void Run(platform::Vector3 point, bool needResetPos);
-    // Stops following; the waypoint goes to targetPos and the bot drives straight at it.
+    // After a fall: plans a path from where the car now is to targetPos, like Run.
     void RespawnAroundTargetZone(platform::Vector3 targetPos);
+    // Plans the path to the current destination again from where the car now is (after a reverse
+    // or a recovery has moved it off its path).
+    void Replan();
     void DestroyBot();
     void RespawnBot(platform::Transform* transform);
     void SetCarID(int i);
@@ -61,6 +68,9 @@ public:
     const std::vector<platform::Vector3>& _corners() const { return _path.corners(); }
 
 private:
+    // Plans a path from the car to point and puts the waypoint on its first corner; false when there
+    // is none.
+    bool PlanFromCar(platform::Vector3 point);
     void FollowPath();
     void RecalculatePath();
 

@@ -10,7 +10,10 @@
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
+#include "vehicles/ai_car_controller.h"
+#include "vehicles/car_user_controller.h"
 #include "vehicles/vantor_controller.h"
+#include "vehicles/vehicle_types.h"
 
 using platform::Mathf;
 using platform::Vector3;
@@ -38,6 +41,16 @@ VANTOR_REGISTER_COMPONENT(VantorAIControl) {
     type.Field("m_ReachTargetThreshold", &VantorAIControl::m_ReachTargetThreshold);
     type.Field("MaxRaycastDistance", &VantorAIControl::MaxRaycastDistance);
     type.Field("SpeedLimitForReverseMove", &VantorAIControl::SpeedLimitForReverseMove);
+    type.Field("HeadwaySpeed", &VantorAIControl::HeadwaySpeed);
+    type.Field("StuckThrottle", &VantorAIControl::StuckThrottle);
+    type.Field("HeadwayTurnRate", &VantorAIControl::HeadwayTurnRate);
+    type.Field("StuckTimeForReverse", &VantorAIControl::StuckTimeForReverse);
+    type.Field("MinReverseTime", &VantorAIControl::MinReverseTime);
+    type.Field("MaxReverseTime", &VantorAIControl::MaxReverseTime);
+    type.Field("ReverseSteer", &VantorAIControl::ReverseSteer);
+    type.Field("BackingSpeed", &VantorAIControl::BackingSpeed);
+    type.Field("FlippedUp", &VantorAIControl::FlippedUp);
+    type.Field("FlipRecoveryTime", &VantorAIControl::FlipRecoveryTime);
 }
 
 namespace {
@@ -75,10 +88,20 @@ void VantorAIControl::FixedUpdate() {
         car->Move(0, 0, -1, 1);
         return;
     }
+    if (Flipped()) return;
+    if (car->_lockedMovement) {
+        _stuckTime = 0;
+        return;
+    }
     if (_needReverse) {
         Reverse();
         return;
     }
+    Drive();
+}
+
+void VantorAIControl::Drive() {
+    VantorController& car = *m_CarController;
     const float time = platform::Time::time();
     float desiredSpeed = DesiredSpeed();
     platform::Transform& target = *m_Target;
@@ -91,7 +114,7 @@ void VantorAIControl::FixedUpdate() {
         offsetTarget += target.right() * wander * m_LateralWanderDistance;
     }
 
-    const float speed = car->CurrentSpeed();
+    const float speed = car.CurrentSpeed();
     const float sensitivity = desiredSpeed < speed ? m_BrakeSensitivity : m_AccelSensitivity;
     float accel = std::clamp((desiredSpeed - speed) * sensitivity, -1.0f, 1.0f);
     accel *= (1 - m_AccelWanderAmount) +
@@ -99,8 +122,24 @@ void VantorAIControl::FixedUpdate() {
 
     const Vector3 localTarget = transform().InverseTransformPoint(offsetTarget);
     const float steer = std::clamp(Bearing(localTarget) * m_SteerSensitivity, -1.0f, 1.0f);
-    car->Move(steer, accel, accel, 0);
+    car.Move(steer, accel, accel, 0);
     if (m_StopWhenTargetReached && glm::length(localTarget) < m_ReachTargetThreshold) m_Driving = false;
+    TrackHeadway(accel);
+}
+
+// Throttle on and no headway (neither driving on nor turning) for StuckTimeForReverse: the car is
+// pinned (a wall, a step, another car) and backs out.
+void VantorAIControl::TrackHeadway(float accel) {
+    const platform::RigidBody* body = Body();
+    const float turnRate = body ? glm::length(body->angularVelocity()) * math::kRadToDeg : 0.0f;
+    const bool pinned = accel >= StuckThrottle && ForwardSpeed() < HeadwaySpeed && turnRate < HeadwayTurnRate;
+    _stuckTime = pinned ? _stuckTime + platform::Time::fixedDeltaTime() : 0;
+    if (_stuckTime >= StuckTimeForReverse) StartReverse();
+}
+
+float VantorAIControl::ForwardSpeed() const {
+    const platform::RigidBody* body = Body();
+    return body ? glm::dot(body->velocity(), transform().forward()) * MPH_FACTOR : 0.0f;
 }
 
 float VantorAIControl::DesiredSpeed() const {
@@ -127,9 +166,44 @@ float VantorAIControl::DesiredSpeed() const {
     return top + (top * m_CautiousSpeedFactor - top) * caution;
 }
 
+void VantorAIControl::StartReverse() {
+    if (_needReverse) return;
+    _needReverse = true;
+    _reverseTime = 0;
+    _stuckTime = 0;
+    // Backing up with the wheels turned away from the target swings the nose towards it.
+    const float bearing = m_Target ? Bearing(transform().InverseTransformPoint(m_Target->position())) : 0.0f;
+    _reverseSteer = (bearing >= 0 ? -1.0f : 1.0f) * ReverseSteer;
+}
+
 void VantorAIControl::Reverse() {
-    m_CarController->Move(0, -1, -1, 0);
-    if (!ObstacleAround()) _needReverse = false;
+    m_CarController->Move(_reverseSteer, 0, -1, 0);
+    _reverseTime += platform::Time::fixedDeltaTime();
+    if (_reverseTime < MinReverseTime) return;
+    const bool backing = -ForwardSpeed() >= BackingSpeed;
+    if (_reverseTime >= MaxReverseTime || !backing || !ObstacleAround()) EndReverse();
+}
+
+void VantorAIControl::EndReverse() {
+    _needReverse = false;
+    _reverseTime = 0;
+    _stuckTime = 0;
+    if (AICarController* planner = m_CarController->_aICarController.get()) planner->Replan();
+}
+
+// On its side or roof for FlipRecoveryTime: back on its wheels where it lies, its heading kept.
+bool VantorAIControl::Flipped() {
+    if (transform().up().y >= FlippedUp) {
+        _flippedTime = 0;
+        return false;
+    }
+    _flippedTime += platform::Time::fixedDeltaTime();
+    if (_flippedTime < FlipRecoveryTime) return true;
+    _flippedTime = 0;
+    _needReverse = false;
+    m_CarController->PutUpright();
+    if (AICarController* planner = m_CarController->_aICarController.get()) planner->Replan();
+    return true;
 }
 
 bool VantorAIControl::ObstacleAround() const {
@@ -140,14 +214,19 @@ bool VantorAIControl::ObstacleAround() const {
            platform::Physics::Raycast(origin, car.right(), MaxRaycastDistance);
 }
 
+// Another bot or the player's car: aim past it for a while; touching it almost still with the other
+// car ahead starts a reverse (backing away from a car behind would only push into it).
 void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
-    if (!collision.rigidbody || !collision.rigidbody->gameObject().GetComponent<VantorAIControl>()) return;
+    if (!collision.rigidbody) return;
+    const platform::GameObject& touched = collision.rigidbody->gameObject();
+    if (!touched.GetComponent<VantorAIControl>() && !touched.GetComponent<CarUserController>()) return;
     platform::Transform& car = transform();
     const Vector3 other = collision.rigidbody->transform().position();
+    const bool ahead = math::Angle(car.forward(), other - car.position()) < 90;
     m_AvoidOtherCarTime = platform::Time::time() + kAvoidDuration;
-    m_AvoidOtherCarSlowdown = math::Angle(car.forward(), other - car.position()) < 90 ? kAheadSlowdown : 1;
+    m_AvoidOtherCarSlowdown = ahead ? kAheadSlowdown : 1;
     const float bearing = Bearing(car.InverseTransformPoint(other));
     m_AvoidPathOffset = -(bearing >= 0 ? 1.0f : -1.0f) * m_LateralWanderDistance;
     const VantorController* controller = m_CarController.get();
-    if (controller && controller->CurrentSpeed() < SpeedLimitForReverseMove) _needReverse = true;
+    if (ahead && controller && controller->CurrentSpeed() < SpeedLimitForReverseMove) StartReverse();
 }

@@ -2,10 +2,16 @@
 // physics step it steers towards the target (the shell's waypoint) with a slow Perlin lateral
 // wander, sets a desired speed from the car's top speed under distance or cornering caution, and
 // calls VantorController::Move with the throttle or brake that closes the gap. Touching another
-// bot makes it aim past that bot for a second (slower when the other is ahead); touching one while
-// almost still starts a reverse manoeuvre that lasts until nothing lies within MaxRaycastDistance
-// ahead or to the sides. A bot whose target is missing or that is not driving holds full brakes.
-// Allocates nothing per step; ray casts only while reversing. Main thread, fixed step.
+// bot makes it aim past that bot for a second (slower when the other is ahead). A reverse manoeuvre
+// frees a pinned car: it starts when the car has made no headway with the throttle on for
+// StuckTimeForReverse, or when it touches a car ahead of it (a bot or the player's) while almost
+// still, never from a contact behind. The car then backs up counter-steered (its nose swings
+// towards the target) for at least MinReverseTime and at most MaxReverseTime, and stops once
+// nothing lies within MaxRaycastDistance ahead or to the sides or once it no longer backs; then
+// the planner plans the path again from where the car is. A bot on its side or roof for
+// FlipRecoveryTime is put back on its wheels. A bot whose target is missing or that is not driving
+// holds full brakes. Allocates nothing per step; ray casts only while reversing. Main thread,
+// fixed step.
 #pragma once
 
 #include "platform/object/component.h"
@@ -40,6 +46,24 @@ public:
     float MaxRaycastDistance = 10;
     // Miles per hour.
     float SpeedLimitForReverseMove = 1;
+    // Below this forward speed (mph), turning slower than HeadwayTurnRate (degrees per second), with
+    // at least StuckThrottle, the car makes no headway; for StuckTimeForReverse (seconds) so, it
+    // reverses. A bot crawling round its destination asks for little throttle.
+    float HeadwaySpeed = 2;
+    float HeadwayTurnRate = 15;
+    float StuckThrottle = 0.5f;
+    float StuckTimeForReverse = 1;
+    // Seconds a reverse lasts at least and at most.
+    float MinReverseTime = 0.8f;
+    float MaxReverseTime = 2.5f;
+    // Steering input held while reversing, against the target's side.
+    float ReverseSteer = 1;
+    // Below this backward speed (mph) a reversing car no longer backs.
+    float BackingSpeed = 0.5f;
+    // A car whose up direction has less than this upward component lies on its side or roof; after
+    // this many seconds so it is put back on its wheels.
+    float FlippedUp = 0.5f;
+    float FlipRecoveryTime = 1.5f;
 
     // State.
     platform::Ref<VantorController> m_CarController;
@@ -48,6 +72,10 @@ public:
     float m_AvoidOtherCarSlowdown = 1;
     float m_AvoidPathOffset = 0;
     bool _needReverse = false;
+    float _stuckTime = 0;
+    float _reverseTime = 0;
+    float _reverseSteer = 0;
+    float _flippedTime = 0;
 
     void Awake() override;
     void FixedUpdate() override;
@@ -58,8 +86,16 @@ public:
     // The speed (mph) the driver aims for this step, before avoidance slows it.
     float DesiredSpeed() const;
 
+    // Starts the reverse manoeuvre, counter-steered against the target's side.
+    void StartReverse();
+
 private:
+    void Drive();
+    void TrackHeadway(float accel);
     void Reverse();
+    void EndReverse();
+    bool Flipped();
     bool ObstacleAround() const;
+    float ForwardSpeed() const;
     platform::RigidBody* Body() const;
 };

@@ -47,6 +47,8 @@ constexpr float kSteerHelperMaxYawStep = 10;
 constexpr float kMovingForwardSpeed = 5;
 constexpr float kMovingForwardMaxAngle = 50;
 constexpr float kLockedMotorTorque = 0.0001f;
+// Metres a car put back on its wheels is lifted, so that its wheels do not start in the ground.
+constexpr float kUprightLift = 0.6f;
 
 WheelCollider* WheelAt(const VehicleData& data, int index) {
     return data.WheelColliders[static_cast<std::size_t>(index)].get();
@@ -266,11 +268,22 @@ void VantorController::ResetPosition() {
     SafeZonesLink* zones = round_access::ZoneController();
     if (!zones) return;
     transform().SetPosition(zones->CurrentSafeZoneRespawnPosition());
-    if (AICarController* ai = _aICarController.get())
-        ai->RespawnAroundTargetZone(zones->GetRealCurrentZone());
     transform().SetLocalRotation(spawnRotation);
+    if (AICarController* ai = _aICarController.get())
+        ai->RespawnAroundTargetZone(zones->CurrentSafeZonePosition());
     SetStill();
     round_access::SpawnRespawnFX(transform().position());
+}
+
+void VantorController::PutUpright() {
+    platform::Transform& car = transform();
+    // The heading is the nose's direction over the ground, or the roof's for a car on its nose.
+    Vector3 heading = car.forward();
+    if (glm::length(Vector3(heading.x, 0, heading.z)) < 0.1f) heading = car.up();
+    const float yaw = std::atan2(heading.x, heading.z) * platform::math::kRadToDeg;
+    car.SetPositionAndRotation(car.position() + Vector3(0, kUprightLift, 0),
+                               platform::math::Euler(0, yaw, 0));
+    SetStill();
 }
 
 float VantorController::CurrentSpeed() const {

@@ -66,8 +66,10 @@ public:
     void UnlockMovement();
     // At newParent's position, spawn rotation, still.
     void ResetPosition(platform::Transform* newParent);
-    // After a fall: near the active zone's respawn point, heading straight for the zone.
+    // After a fall: near the active zone's respawn point, planning its path into the zone.
     void ResetPosition();
+    // Back on its wheels where it lies (lifted clear of the ground), its heading kept, still.
+    void PutUpright();
 
     // Miles per hour of the body (0 without a body).
     float CurrentSpeed() const;

@@ -1,6 +1,7 @@
 // Bot driving: the desired speed under distance caution, planning and following the path, the
-// retry of a destination off the mesh, avoidance and the reverse manoeuvre, the straight run after
-// a fall, and the lone bot that must make a zone 100 m away within the zone timer.
+// retry of a destination off the mesh, avoidance and the reverse manoeuvre that frees a pinned bot,
+// the path after a fall, the recovery of a flipped bot, and the lone bot that must make a zone
+// 100 m away within the zone timer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,7 +110,7 @@ TEST_F(BotDrivingTest, ADestinationOffTheMeshIsRetriedWithAFreshPointOfTheZone) 
     EXPECT_TRUE(bot._canRun);
 }
 
-TEST_F(BotDrivingTest, TouchingBotsAvoidEachOtherAndBackAwayFromAStandstillUntilClear) {
+TEST_F(BotDrivingTest, TouchingBotsAvoidEachOtherAndBackAwayFromAStandstill) {
     AICarController& front = Bot("racer", {0, 0, 0}, 0, "bot_0");
     AICarController& facing = Bot("racer", {0, 0, 3.75f}, 180, "bot_1");
     AICarController& behind = Bot("racer", {0, 0, -3.75f}, 0, "bot_2");
@@ -122,29 +123,92 @@ TEST_F(BotDrivingTest, TouchingBotsAvoidEachOtherAndBackAwayFromAStandstillUntil
     EXPECT_EQ(std::abs(Driver(facing).m_AvoidPathOffset), Driver(facing).m_LateralWanderDistance);
     EXPECT_EQ(Driver(behind).m_AvoidOtherCarSlowdown, 0.5f);
 
-    // Leave the facing pair alone: the two reverse apart until nothing is within 10 m ahead.
+    // Leave the facing pair alone: the two reverse apart; with something still within the long
+    // probes the reverse lasts no longer than its cap.
     Destroy(&behind.gameObject());
-    float endGap = -1;
-    for (int i = 0; i < 600 && endGap < 0; ++i) {
+    int steps = 0;
+    while (Driver(front)._needReverse && steps < 10 * vehicletest::kStepsPerSecond) {
         engine.RunFrames(1);
-        if (!Driver(front)._needReverse)
-            endGap = glm::distance(front.Car->position(), facing.Car->position());
+        ++steps;
     }
-    ASSERT_GT(endGap, 0) << "the reverse manoeuvre ends";
-    EXPECT_GT(endGap, 10.0f) << "only once the probe ahead is clear";
-    EXPECT_LT(front.Car->position().z, -2.0f) << "it backed away";
+    EXPECT_LE(steps, static_cast<int>(Driver(front).MaxReverseTime * vehicletest::kStepsPerSecond) + 1);
+    EXPECT_GE(steps, static_cast<int>(Driver(front).MinReverseTime * vehicletest::kStepsPerSecond) - 1);
+    EXPECT_LT(front.Car->position().z, -1.0f) << "it backed away";
 }
 
-TEST_F(BotDrivingTest, AfterAFallTheBotDrivesStraightAtTheZoneCentre) {
-    AICarController& bot = Bot("bruiser", {0, 0, 0}, 90);
+// Nose first against a building with its destination behind it on the far side: the bot backs
+// off, turns and gets there.
+TEST_F(BotDrivingTest, ABotNosedIntoAWallLeavesIt) {
+    Box("Building", {0, 3, 6.2f}, {24, 6, 12}, "Default");
+    AICarController& bot = Bot("racer", {0, 0, -1.4f}, 20);
+    engine.RunFrames(2);
+    const Vector3 destination(-8, 0, -20);
+    bot.Run(destination, false);
+    const Vector3 start = bot.Car->position();
+    EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), start) > 6; },
+                                5 * vehicletest::kStepsPerSecond))
+        << "it leaves the wall within a few seconds";
+    EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), destination) < 6; },
+                                15 * vehicletest::kStepsPerSecond));
+}
+
+// A bot pinned against a wall with another car right behind it: the contact behind starts no
+// reverse; the reverse that the wall starts ends once the car behind stops it, and the bot works
+// its way out along the wall.
+TEST_F(BotDrivingTest, AReverseWithABotBehindEndsAndTheBotGetsFree) {
+    Box("Wall", {0, 1.5f, 3.2f}, {40, 3, 1}, "Default");
+    AICarController& bot = Bot("bruiser", {0, 0, 0.6f}, 0, "bot_0");
+    AICarController& parked = Bot("buggy", {0, 0, -3.4f}, 0, "bot_1");
+    Driver(parked).SetEnabled(false);
+    engine.RunFrames(2);
+    const Vector3 destination(0, 0, 30);  // beyond the wall: the path goes round one end
+    bot.Run(destination, false);
+    engine.RunFrames(5);
+    EXPECT_FALSE(Driver(bot)._needReverse) << "a car behind starts no reverse";
+    ASSERT_TRUE(engine.RunUntil([&] { return Driver(bot)._needReverse; }, 4 * vehicletest::kStepsPerSecond))
+        << "the wall ahead does";
+    int steps = 0;
+    while (Driver(bot)._needReverse && steps < 10 * vehicletest::kStepsPerSecond) {
+        engine.RunFrames(1);
+        ++steps;
+    }
+    EXPECT_LE(steps, static_cast<int>(Driver(bot).MaxReverseTime * vehicletest::kStepsPerSecond) + 1);
+    const Vector3 start = bot.Car->position();
+    EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), start) > 6; },
+                                10 * vehicletest::kStepsPerSecond))
+        << "it gets free";
+}
+
+// After a fall the bot plans a path into the zone from where it was put back, like any other bot.
+TEST_F(BotDrivingTest, ARespawnedBotReachesTheZoneByItsPath) {
+    Box("Wall", {0, 1.5f, 20}, {30, 3, 2}, "Default");
+    AICarController& bot = Bot("bruiser", {0, 0, 0});
     engine.RunFrames(2);
     bot.Run({0, 0, -40}, false);
-    const Vector3 centre(50, 0, 50);
-    bot.RespawnAroundTargetZone(centre);
-    EXPECT_FALSE(bot._canRun);
-    EXPECT_EQ(bot.WaypointTarget->position(), centre);
-    EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), centre) < 8; }, 20 * 50));
-    EXPECT_EQ(bot.WaypointTarget->position(), centre) << "no path is followed";
+    const Vector3 destination(0, 0, 45);
+    bot.RespawnAroundTargetZone(destination);
+    EXPECT_TRUE(bot._canRun);
+    ASSERT_GE(bot._corners().size(), 3u) << "the path bends round the wall";
+    EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), destination) < 8; },
+                                20 * vehicletest::kStepsPerSecond));
+}
+
+// On its roof, or on its side, a bot is back on its wheels within a few seconds and drives on.
+TEST_F(BotDrivingTest, AFlippedBotRecovers) {
+    const float rolls[] = {180, 90};
+    float x = 0;
+    for (float roll : rolls) {
+        SCOPED_TRACE(roll);
+        AICarController& bot = Bot("sprinter", {x += 20, 1.5f, 0});
+        bot.Car->SetRotation(math::Euler(0, 0, roll));
+        engine.RunFrames(2);
+        bot.Run({x, 0, 40}, false);
+        EXPECT_TRUE(
+            engine.RunUntil([&] { return bot.Car->up().y > 0.9f; }, 3 * vehicletest::kStepsPerSecond));
+        RunSeconds(4);
+        EXPECT_GT(bot.Car->up().y, 0.9f);
+        EXPECT_GT(bot.Car->position().z, 5.0f) << "it drives on";
+    }
 }
 
 // A zone 100 m away in a random direction, its default radius, a random destination in it, a bot

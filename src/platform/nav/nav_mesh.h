@@ -46,10 +46,15 @@ struct NavMeshBuildInput {
 
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };
 
-// The result of a path query. Keeps its corner storage between queries.
+// The result of a path query. Keeps its corner storage between queries; room for the corners of
+// an arena-sized path is taken up front, so a query in the middle of a round does not allocate.
 class NavMeshPath {
 public:
+    static constexpr std::size_t RESERVED_CORNERS = 32;
+
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+
+    NavMeshPath() { _corners.reserve(RESERVED_CORNERS); }
 
     // From the start point to the end point (or the nearest reachable point of a partial path).
     const std::vector<glm::vec3>& corners() const { return _corners; }
