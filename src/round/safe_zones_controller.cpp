@@ -45,6 +45,7 @@ VANTOR_REGISTER_COMPONENT(SafeZonesController) {
     type.Field("PlayerDefaultSpawnPoint", &SafeZonesController::PlayerDefaultSpawnPoint);
     type.Field("DeltaRadius", &SafeZonesController::DeltaRadius);
     type.Field("RadiusLimits", &SafeZonesController::RadiusLimits);
+    type.Field("SmallestRadius", &SafeZonesController::SmallestRadius);
     type.Field("Radius", &SafeZonesController::Radius);
     type.Field("WarningStageCountdownTime", &SafeZonesController::WarningStageCountdownTime);
     type.Field("CriticalStageCountdownTime", &SafeZonesController::CriticalStageCountdownTime);
@@ -259,7 +260,7 @@ Vector3 SafeZonesController::GetResetPosition() const {
 }
 
 void SafeZonesController::IncrementRadius(float increment, platform::Vector2 limits) {
-    Radius = std::min(std::max(Radius + increment, limits.x), limits.y);
+    Radius = std::min(std::max(Radius + increment, std::max(limits.x, SmallestRadius)), limits.y);
 }
 
 // ---- level start ----

@@ -82,6 +82,9 @@ public:
     float DeltaRadius = 1;
     // (min, max) clamp of Radius; max is also the scatter radius around the respawn point.
     platform::Vector2 RadiusLimits{1, 30};
+    // No zone shrinks below this radius, whatever RadiusLimits says: a car must be able to stop
+    // inside it.
+    float SmallestRadius = 4;
     float Radius = 0;
     float WarningStageCountdownTime = 10;
     float CriticalStageCountdownTime = 5;
@@ -108,7 +111,7 @@ public:
     // ---- operations ----
     void InitializeZones() override;
     void ActivateNextZone();
-    // Radius + increment, clamped to [limits.x, limits.y].
+    // Radius + increment, clamped to [max(limits.x, SmallestRadius), limits.y].
     void IncrementRadius(float increment, platform::Vector2 limits);
     // The group's reset point from the warning stage on (when the group has one), else the
     // default spawn point.
