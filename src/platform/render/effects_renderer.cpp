@@ -77,15 +77,18 @@ void EffectsRenderer::Shutdown() {
     _vao = _program = 0;
 }
 
-void EffectsRenderer::Sprite(Vector3 centre, Vector3 right, Vector3 up, float size, const Color& color) {
-    Vector3 r = right * (size * 0.5f), u = up * (size * 0.5f);
-    const Vector3 corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
+void EffectsRenderer::Quad(const Vector3 (&corners)[4], const Color& color) {
     const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int index : {0, 1, 2, 0, 2, 3}) {
         const Vector3& p = corners[index];
         _vertices.push_back({p.x, p.y, p.z, kModeSprite, color.r, color.g, color.b, color.a, uvs[index][0],
                              uvs[index][1], 0, 0});
     }
+}
+
+void EffectsRenderer::Sprite(Vector3 centre, Vector3 right, Vector3 up, float size, const Color& color) {
+    const Vector3 r = right * (size * 0.5f), u = up * (size * 0.5f);
+    Quad({centre - r - u, centre + r - u, centre + r + u, centre - r + u}, color);
 }
 
 void EffectsRenderer::Ribbon(const RibbonEnd& a, const RibbonEnd& b) {
@@ -124,6 +127,7 @@ void EffectsRenderer::GatherParticles(const ViewState& view) {
     FindObjectsOfType<ParticleSystem>(_systems);
     const Vector3 right = view.rotation * math::Right();
     const Vector3 up = view.rotation * math::Up();
+    const Vector3 forward = view.rotation * math::Forward();
     for (const ParticleSystem* system : _systems) {
         if (!system->enabled() || system->particleCount() == 0) continue;
         const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
@@ -132,9 +136,28 @@ void EffectsRenderer::GatherParticles(const ViewState& view) {
         for (int i = 0; i < system->particleCount(); ++i) {
             const Particle& particle = particles[static_cast<std::size_t>(i)];
             Vector3 position = local ? Vector3(toWorld * Vector4(particle.position, 1)) : particle.position;
-            Sprite(position, right, up, particle.size, particle.color);
+            if (system->velocityStretch > 0 && !local)
+                StretchedSprite(position, particle, system->velocityStretch, forward, right, up);
+            else
+                Sprite(position, right, up, particle.size, particle.color);
         }
     }
+}
+
+// A particle drawn as a streak: as wide as its size and as long as the way it moves across the
+// view in `stretch` seconds.
+void EffectsRenderer::StretchedSprite(Vector3 centre, const Particle& particle, float stretch,
+                                      Vector3 forward, Vector3 right, Vector3 up) {
+    const Vector3 across = particle.velocity - forward * glm::dot(particle.velocity, forward);
+    const float speed = glm::length(across);
+    if (speed < 1e-3f) {
+        Sprite(centre, right, up, particle.size, particle.color);
+        return;
+    }
+    const Vector3 along = across / speed;
+    const Vector3 r = along * ((particle.size + speed * stretch) * 0.5f);
+    const Vector3 u = glm::cross(forward, along) * (particle.size * 0.5f);
+    Quad({centre - r - u, centre + r - u, centre + r + u, centre - r + u}, particle.color);
 }
 
 void EffectsRenderer::GatherTrails(float time) {

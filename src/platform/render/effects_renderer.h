@@ -14,6 +14,7 @@ namespace platform {
 
 class ParticleSystem;
 class Trail;
+struct Particle;
 struct ViewState;
 
 class EffectsRenderer {
@@ -29,6 +30,8 @@ private:
         float r, g, b, a;
         float u, v, unused0, unused1;
     };
+    // Two triangles of a sprite, its corners anticlockwise from its (0, 0) corner.
+    void Quad(const Vector3 (&corners)[4], const Color& color);
     void Sprite(Vector3 centre, Vector3 right, Vector3 up, float size, const Color& color);
     // One piece of a ribbon strip between two points, each with its own sideways direction, so
     // neighbouring pieces share their edge and the strip has no gaps or overlaps at its bends.
@@ -39,6 +42,8 @@ private:
         Color color;
     };
     void Ribbon(const RibbonEnd& a, const RibbonEnd& b);
+    void StretchedSprite(Vector3 centre, const Particle& particle, float stretch, Vector3 forward,
+                         Vector3 right, Vector3 up);
     RibbonEnd TrailEnd(const Trail& trail, int index, float time) const;
     void GatherParticles(const ViewState& view);
     void GatherTrails(float time);

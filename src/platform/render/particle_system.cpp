@@ -28,6 +28,8 @@ VANTOR_REGISTER_COMPONENT(ParticleSystem) {
     type.Field("endSizeFactor", &ParticleSystem::endSizeFactor);
     type.Field("gravityModifier", &ParticleSystem::gravityModifier);
     type.Field("velocityDamping", &ParticleSystem::velocityDamping);
+    type.Field("emitVelocity", &ParticleSystem::emitVelocity);
+    type.Field("velocityStretch", &ParticleSystem::velocityStretch);
     type.Field("rateOverTime", &ParticleSystem::rateOverTime);
     type.Field("burstCount", &ParticleSystem::burstCount);
     type.Field("shapeRadius", &ParticleSystem::shapeRadius);
@@ -101,7 +103,7 @@ void ParticleSystem::EmitOne() {
     if (simulationSpace == ParticleSimulationSpace::World) {
         const Transform& own = transform();
         start = own.position() + own.TransformDirection(start);
-        particle.velocity = own.TransformDirection(velocity);
+        particle.velocity = own.TransformDirection(velocity) + emitVelocity;
     } else {
         particle.velocity = velocity;
     }

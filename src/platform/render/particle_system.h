@@ -65,6 +65,12 @@ public:
     // coneAngle degrees of the object's up when coneAngle < 180.
     float shapeRadius = 0;
     float coneAngle = 180;
+    // Added to every new particle's velocity, in world space (a World system): what an emitter
+    // moving with a car gives its particles.
+    Vector3 emitVelocity{0, 0, 0};
+    // Seconds of motion a particle is drawn stretched over, along its velocity across the view
+    // (0: round puffs; speed lines and streaks use a few hundredths).
+    float velocityStretch = 0;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     ParticleStopAction stopAction = ParticleStopAction::None;
     std::uint32_t randomSeed = 1;
