@@ -3,15 +3,21 @@
 // a frame. Each iteration is one frame as the window runs it: events, the engine's frame
 // (simulation, UI, draw submission) and the buffer swap, which waits for Mesa's rasteriser. Reports
 // the heap allocations per frame in steady play (target 0), the engine frame alone (wall time, and
-// the CPU time of this thread: our own work), the draw submission within it and the draw calls. The
-// benchmark's own time is the whole frame, the rasteriser's work included. Needs a display: run it
-// under scripts/with-display.
+// the CPU time of this thread: our own work), the draw submission within it and the draw calls, the
+// first frame (from opening the window to the first frame of the round swapped) and the process's
+// peak resident memory. The benchmark's own time is the whole frame, the rasteriser's work
+// included. The game is made once for the process: every repetition goes on with the same round,
+// so repetitions measure alike (a game made afresh per repetition could fail in one and not in
+// another, which Google Benchmark's statistics cannot take). Needs a display: run it under
+// scripts/with-display.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include "core/game_manager.h"
 #include "main_scene_setup.h"
@@ -81,24 +87,52 @@ void AddSpawnPoints(SafeZonesController& zones, int count) {
     }
 }
 
+double PeakResidentMebibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
+}
+
+// The round every repetition measures: 16 bots in play, warmed up once.
+struct WarmRound {
+    WarmRound() {
+        const auto opened = std::chrono::steady_clock::now();
+        game = std::make_unique<WindowedGame>();
+        GameManager* manager = game->scene ? GameManager::Instance() : nullptr;
+        if (!manager) return;
+        // The main screen shows the first level already loaded: it gets its extra spawn points
+        // before the round starts and spawns the bots.
+        platform::GameObject* level = manager->CurrentLevelGO.get();
+        zones = level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
+        if (zones) AddSpawnPoints(*zones, kBots);
+        manager->StartGame();
+        // One zone cycle that outlasts the measurement, so the round stays in play.
+        if (zones) zones->SafeZoneTimer = 1e6f;
+        game->Frame();
+        firstFrameMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+        // Twenty seconds of play: the bots have driven, collided and respawned, every effect and
+        // window has been used once and every pool has grown to its size.
+        for (int i = 1; i < 1200; ++i) game->Frame();
+        ready = true;
+    }
+
+    std::unique_ptr<WindowedGame> game;
+    SafeZonesController* zones = nullptr;
+    double firstFrameMilliseconds = 0;
+    bool ready = false;
+};
+
+std::unique_ptr<WarmRound> warmRound;
+
 void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
-    WindowedGame game;
-    GameManager* manager = game.scene ? GameManager::Instance() : nullptr;
-    if (!manager) {
+    if (!warmRound) warmRound = std::make_unique<WarmRound>();
+    if (!warmRound->ready) {
         state.SkipWithError("no window and renderer here (run under scripts/with-display)");
         return;
     }
-    // The main screen shows the first level already loaded: it gets its extra spawn points before
-    // the round starts and spawns the bots.
-    platform::GameObject* level = manager->CurrentLevelGO.get();
-    SafeZonesController* zones = level ? level->GetComponentInChildren<SafeZonesController>() : nullptr;
-    if (zones) AddSpawnPoints(*zones, kBots);
-    manager->StartGame();
-    // One zone cycle that outlasts the measurement, so the round stays in play.
-    if (zones) zones->SafeZoneTimer = 1e6f;
-    // Twenty seconds of play: the bots have driven, collided and respawned, every effect and window
-    // has been used once and every pool has grown to its size.
-    for (int i = 0; i < 1200; ++i) game.Frame();
+    WindowedGame& game = *warmRound->game;
+    SafeZonesController* zones = warmRound->zones;
     long long allocations = 0;
     double ownMilliseconds = 0, ownCpuMilliseconds = 0, submitMilliseconds = 0;
     int mostDrawCalls = 0;
@@ -124,10 +158,20 @@ void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
     state.counters["submit_ms"] = submitMilliseconds / frames;
     state.counters["draw_calls"] = mostDrawCalls;
     state.counters["bots"] = zones ? static_cast<double>(zones->Bots.size()) : 0;
+    state.counters["first_frame_ms"] = warmRound->firstFrameMilliseconds;
+    state.counters["peak_mib"] = PeakResidentMebibytes();
 }
 
 }  // namespace
 
 BENCHMARK(BM_WindowFrame_LevelInPlay)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The game goes before the process's statics do.
+    warmRound.reset();
+    benchmark::Shutdown();
+    return 0;
+}
