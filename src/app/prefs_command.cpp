@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/stored_values.h"
 #include "platform/log/debug.h"
 #include "platform/store/sqlite_store.h"
 
@@ -126,6 +127,18 @@ int Set(platform::SqliteStore& store, const std::string& key, const std::string&
     if (known == PrefKeyType::Int && !number) {
         Debug::LogError("prefs: '" + key + "' holds an integer and " + Shown(text) + " is not one (range " +
                         std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + "); nothing written");
+        return kExitUsage;
+    }
+    // A value the game would clamp or skip when it loads is refused, so the edit is what it plays.
+    if (std::optional<StoredIntRange> range = StoredIntRangeOf(key);
+        range && number && (*number < range->least || *number > range->most)) {
+        Debug::LogError("prefs: '" + key + "' must be from " + std::to_string(range->least) + " to " +
+                        std::to_string(range->most) + " and " + Shown(text) + " is not; nothing written");
+        return kExitUsage;
+    }
+    if (std::optional<std::string> problem = StoredTextProblem(key, text)) {
+        Debug::LogError("prefs: the game would not read " + Shown(text) + " as '" + key + "': " + *problem +
+                        "; nothing written");
         return kExitUsage;
     }
     if (!known) {

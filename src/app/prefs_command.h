@@ -2,8 +2,9 @@
 //   prefs dump             every key and value as one JSON object, keys sorted
 //   prefs get KEY          the value alone; exit 1 if the key is missing
 //   prefs set KEY VALUE    the kind comes from the game's key table; exit 2 on a value of the wrong
-//                          kind; a key the game does not read is written with a warning naming the
-//                          nearest key it does read
+//                          kind or one the game would clamp or skip when it loads (a negative purse,
+//                          a skin list with a piece that is no index); a key the game does not read
+//                          is written with a warning naming the nearest key it does read
 //   prefs reset            keeps a dated copy of the store beside it (prefs.db.backup-<time>), says
 //                          where, then deletes every key
 // dump and get open the store read-only and create nothing: exit 1 when there is no store or it

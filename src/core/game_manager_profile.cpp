@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/game_manager.h"
+#include "core/stored_values.h"
 #include "platform/log/debug.h"
 #include "platform/random/random.h"
 #include "platform/store/player_prefs.h"
@@ -15,7 +16,6 @@ using platform::PlayerPrefs;
 namespace {
 
 constexpr int kFirstSkin = 10;
-constexpr int kFullAccumulation = 100;
 constexpr int kNoNickname = -100;
 constexpr int kNicknameMin = 1111;
 constexpr int kNicknameMaxExclusive = 99999;
@@ -46,15 +46,16 @@ std::optional<std::string> LoadText(const char* key, std::string_view firstLaunc
     return std::nullopt;
 }
 
-// An integer entry kept to its sensible range: a value outside it is logged and clamped, so an
-// edited or damaged save never plays as level -5 or a negative purse.
-int LoadBounded(const char* key, int firstLaunch, int least, int most = INT_MAX) {
+// An integer entry kept to its range (stored_values.h): a value outside it is logged and clamped,
+// so an edited or damaged save never plays as level -5 or a negative purse.
+int LoadBounded(const char* key, int firstLaunch) {
     const int stored = LoadInt(key, firstLaunch);
-    const int value = std::clamp(stored, least, most);
+    const StoredIntRange range = StoredIntRangeOf(key).value_or(StoredIntRange{INT_MIN, INT_MAX});
+    const int value = std::clamp(stored, range.least, range.most);
     if (value != stored) {
         Debug::LogError("Stored value of '" + std::string(key) + "' is " + std::to_string(stored) +
-                        ", outside its range " + std::to_string(least) + " to " + std::to_string(most) +
-                        "; using " + std::to_string(value));
+                        ", outside its range " + std::to_string(range.least) + " to " +
+                        std::to_string(range.most) + "; using " + std::to_string(value));
     }
     return value;
 }
@@ -97,11 +98,11 @@ void GameManager::InitializeGameSettings() {
 }
 
 void GameManager::InitializePlayerSettings() {
-    CurrentLevel = LoadBounded(CURRENT_LEVEL, 1, 1);
-    CurrentScore = LoadBounded(CURRENT_SCORE, 0, 0);
-    BestScore = LoadBounded(BEST_SCORE, 0, 0);
-    CoinsCount = LoadBounded(COINS, 0, 0);
-    KeysCount = LoadBounded(KEYS, 0, 0);
+    CurrentLevel = LoadBounded(CURRENT_LEVEL, 1);
+    CurrentScore = LoadBounded(CURRENT_SCORE, 0);
+    BestScore = LoadBounded(BEST_SCORE, 0);
+    CoinsCount = LoadBounded(COINS, 0);
+    KeysCount = LoadBounded(KEYS, 0);
     CurrentSkin = LoadInt(CURRENT_SKIN, kFirstSkin);
     SecondarySkin = LoadInt(SECONDARY_SKIN, 100);
     if (std::optional<std::string> skins = LoadText(UNLOCKED_SKINS, "[10]")) {
@@ -109,8 +110,8 @@ void GameManager::InitializePlayerSettings() {
     } else {
         UnlockedSkins = {kFirstSkin};
     }
-    CurrentAccumulationProgress = LoadBounded(ACCUMULATION_PROGRESS, 0, 0, kFullAccumulation);
-    CurrentDay = LoadBounded(CURRENT_DAY, 1, 1);
+    CurrentAccumulationProgress = LoadBounded(ACCUMULATION_PROGRESS, 0);
+    CurrentDay = LoadBounded(CURRENT_DAY, 1);
     LastDailyReward = EarliestDateTime();
     if (std::optional<std::string> text = LoadText(LAST_DAILY_REWARD, FormatDateTime(EarliestDateTime()))) {
         if (std::optional<ProfileDateTime> parsed = ParseDateTime(*text)) {

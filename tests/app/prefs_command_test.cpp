@@ -52,6 +52,16 @@ TEST(PrefsCommandTest, EditsAndShowsTheSavedData) {
          "the game does not read 'coin' (the nearest key it reads is 'coins')"},
         {{"get", "clevel"}, 1, "", "no key 'clevel'"},
         {{"get", "coins"}, 0, "250\n", ""},
+        // Values the game would clamp or skip when it loads are refused, and nothing is written.
+        {{"set", "coins", "-50"}, 2, "", "'coins' must be from 0 to 2147483647 and '-50' is not"},
+        {{"set", "clevel", "0"}, 2, "", "'clevel' must be from 1 to"},
+        {{"set", "accprogress", "101"}, 2, "", "'accprogress' must be from 0 to 100"},
+        {{"set", "skins", "1,2,banana"}, 2, "", "'banana' is not a skin index"},
+        {{"set", "skins", ""}, 2, "", "would not read '' as 'skins'"},
+        {{"set", "skinstates", "12-2-1-1-0,12-1-1-0-0"}, 2, "", "skin 12 has two states"},
+        {{"set", "lreward", "yesterday"}, 2, "", "it is not a date and time"},
+        {{"get", "coins"}, 0, "250\n", ""},
+        {{"set", "lreward", "03/04/2024 17:05:09"}, 0, "", ""},
         {{"set", "skins", "12"}, 0, "", ""},
         {{"set", "mystery", "-7"}, 0, "", "", "the game does not read 'mystery'"},
         {{"set", "motto", "go fast"}, 0, "", "", "the game does not read 'motto'"},
@@ -60,7 +70,8 @@ TEST(PrefsCommandTest, EditsAndShowsTheSavedData) {
         {{"dump"},
          0,
          "{\n  \"PLAYER_COHORT_SENDED\": \"variant_a\",\n  \"bytes\": \"\xef\xbf\xbd\",\n  \"coin\": 500,\n"
-         "  \"coins\": 250,\n  \"motto\": \"go fast\",\n  \"mystery\": -7,\n  \"skins\": \"12\"\n}\n",
+         "  \"coins\": 250,\n  \"lreward\": \"03/04/2024 17:05:09\",\n  \"motto\": \"go fast\",\n"
+         "  \"mystery\": -7,\n  \"skins\": \"12\"\n}\n",
          ""},
         {{}, 2, "", "missing a command"},
         {{"frobnicate"}, 2, "", "unknown command 'frobnicate'"},
