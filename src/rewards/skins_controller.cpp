@@ -7,6 +7,7 @@
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
+#include "platform/render/sprite_pictures.h"
 #include "rewards/skin_paint.h"
 #include "services/sdk_logger.h"
 
@@ -19,6 +20,9 @@ VANTOR_REGISTER_COMPONENT(SkinsController) {
     type.Field("PreviewRootObj", &SkinsController::PreviewRootObj);
     type.Field("PreviewCameraObj", &SkinsController::PreviewCameraObj);
     type.Field("SkinsPreset", &SkinsController::SkinsPreset);
+    type.Field("IconEye", &SkinsController::IconEye);
+    type.Field("IconTarget", &SkinsController::IconTarget);
+    type.Field("IconFieldOfView", &SkinsController::IconFieldOfView);
     type.Method("RemovePreviewObj", &SkinsController::RemovePreviewObj);
     type.Method("ShowHidePreviewCamera", &SkinsController::ShowHidePreviewCamera);
     type.Method("PreparePreview", &SkinsController::PreparePreview);
@@ -37,6 +41,35 @@ std::string WithIndex(std::string_view before, int skinIndex, std::string_view a
 
 void SkinsController::Start() {
     FindCustomizeWindow();
+    platform::SpritePictures::SetResolver(this,
+                                          [this](std::string_view sprite, platform::SpritePicture& picture) {
+                                              return IconPicture(sprite, picture);
+                                          });
+}
+
+void SkinsController::OnDestroyed() {
+    platform::SpritePictures::ClearResolver(this);
+}
+
+bool SkinsController::IconPicture(std::string_view sprite, platform::SpritePicture& picture) const {
+    if (!SkinsPreset || sprite.empty()) return false;
+    for (const Skin& skin : SkinsPreset->Skins) {
+        if (sprite != skin.IconUnlocked && sprite != skin.IconLocked) continue;
+        const platform::Template* preview = skin.SkinPreviewPrefab.get();
+        GameObject* model = preview ? platform::Instantiate(preview) : nullptr;
+        if (!model) return false;
+        Paint(model, skin.ColorOf(1));
+        picture.key = "skin " + std::to_string(skin.Index);
+        picture.parts.clear();
+        platform::SpritePictures::Capture(*model, picture);
+        platform::DestroyImmediate(model);
+        picture.eye = IconEye;
+        picture.target = IconTarget;
+        picture.fieldOfView = IconFieldOfView;
+        picture.silhouette = sprite != skin.IconUnlocked;
+        return true;
+    }
+    return false;
 }
 
 void SkinsController::FindCustomizeWindow() {

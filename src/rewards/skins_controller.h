@@ -24,6 +24,7 @@
 
 namespace platform {
 class GameObject;
+struct SpritePicture;
 class Template;
 class Transform;
 }  // namespace platform
@@ -42,11 +43,17 @@ public:
     platform::Ref<platform::GameObject> PreviewCameraObj;
     // The catalogue.
     platform::AssetRef<SkinsConfigurationPreset> SkinsPreset;
+    // How a skin's icon sees its garage model: the camera's place, what it looks at and its field
+    // of view (degrees), in the model's space.
+    platform::Vector3 IconEye{2.3f, 2.3f, -5.4f};
+    platform::Vector3 IconTarget{0, 0.6f, 0};
+    float IconFieldOfView = 30;
     // The customise window, found in the scene and set up once (at the first skin change or before
     // the first frame, whichever comes first), and found again if that window goes.
     SceneLink<CustomizeWindowLink> CustomizeUiController;
 
     void Start() override;
+    void OnDestroyed() override;
 
     // Wears a skin: the old car is removed at the end of the frame, a copy of the skin's car takes
     // its place and the profile records it. needShowPreview also rebuilds the garage preview. When
@@ -81,6 +88,9 @@ public:
 
     // The catalogue entry with that index, or null.
     const Skin* FindSkin(int skinIndex) const;
+    // The picture a skin's icon sprite (locked or owned) shows: its garage model in its first
+    // paint, as a dark silhouette for the locked icon. False for a sprite that is no skin's icon.
+    bool IconPicture(std::string_view sprite, platform::SpritePicture& picture) const;
 
 private:
     // ChangeSkin for one index; false (logged, nothing changed) when that skin cannot be worn.

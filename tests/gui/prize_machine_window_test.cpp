@@ -1,12 +1,17 @@
 // The shipped prize machine: three stored keys open three chests, the emptied key bar turns the
 // window to its video offer, the video's keys open more, and skip closes it into the level flow.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/game_manager.h"
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
+#include "platform/render/sprite_pictures.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/graphic.h"
 #include "rewards/prize_machine_controller.h"
+#include "rewards/skins_controller.h"
 
 namespace {
 
@@ -77,6 +82,33 @@ TEST_F(PrizeMachineWindowTest, TheLastChestOffersTheWayOutEvenWithKeysLeft) {
     Tap(CONTENT + "/Main/Prompt/TapToContinueButton");
     RunSeconds(0.5f);
     EXPECT_EQ(State(MACHINE), "Hidden");
+}
+
+}  // namespace
+
+namespace {
+
+class PrizeMachineIconTest : public GuiTest {};
+
+// The skin on offer is drawn as a picture of that car in its paint, not as a flat box.
+TEST_F(PrizeMachineIconTest, TheSkinOnOfferShowsAPictureOfItsCar) {
+    config().GameCurrency = CurrencyTypeEnum::Keys;
+    platform::PlayerPrefs::SetInt("keys", 3);
+    LoadScene();
+    gui().ShowPrizeMachineOrDone();
+    RunSeconds(2);
+    const std::optional<int> offered = PrizeMachineController::Instance()->SkinInPlay();
+    ASSERT_TRUE(offered.has_value());
+    const Skin& skin = *SkinsController::Instance()->FindSkin(*offered);
+    const platform::Image* icon = Ui(CONTENT + "/SkinReward/Icon").GetComponent<platform::Image>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite, skin.IconUnlocked);
+    platform::SpritePicture picture;
+    ASSERT_TRUE(platform::SpritePictures::Resolve(icon->sprite, picture));
+    EXPECT_FALSE(picture.silhouette);
+    EXPECT_TRUE(
+        std::any_of(picture.parts.begin(), picture.parts.end(),
+                    [&](const platform::PicturePart& part) { return part.color == skin.Colors[0].Body; }));
 }
 
 }  // namespace

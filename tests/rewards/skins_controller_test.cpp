@@ -1,5 +1,6 @@
 // Wearing skins: the start-up car, replacing the car (also twice in one frame), bad catalogue
 // entries that must leave the worn car in place, the garage preview and the catalogue queries.
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "platform/log/debug.h"
 #include "platform/reflect/template.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_pictures.h"
 #include "platform/store/player_prefs.h"
 #include "rewards/skins_configuration_preset.h"
 #include "rewards/skins_fixture.h"
@@ -321,4 +323,45 @@ TEST_F(SkinsTest, ChangingColourPaintsTheWornCarAndItsPreviewAndStoresIt) {
     EXPECT_TRUE(Shows(WornCar(), skin.Colors[2]));
     EXPECT_EQ(manager().GetSkinState(11).CurrentColor, 3);
     EXPECT_EQ(manager().GetSkinState(10).CurrentColor, 2);
+}
+
+TEST_F(SkinsTest, EverySkinIconIsAPictureOfItsCarInItsFirstPaint) {
+    using platform::SpritePicture;
+    namespace pictures = platform::SpritePictures;
+    StartScene();
+    for (const Skin& skin : skins().SkinsPreset->Skins) {
+        SCOPED_TRACE(skin.Index);
+        SpritePicture owned, locked;
+        ASSERT_TRUE(pictures::Resolve(skin.IconUnlocked, owned));
+        ASSERT_TRUE(pictures::Resolve(skin.IconLocked, locked));
+        EXPECT_FALSE(owned.silhouette);
+        EXPECT_TRUE(locked.silhouette);
+        EXPECT_EQ(owned.key, locked.key) << "both icons show one picture";
+        // The garage model's parts, its body painted in the skin's first colour.
+        GameObject* preview = platform::Instantiate(skin.SkinPreviewPrefab.get());
+        std::vector<platform::MeshRenderer*> renderers;
+        preview->GetComponentsInChildren<platform::MeshRenderer>(renderers);
+        EXPECT_EQ(owned.parts.size(), renderers.size());
+        const platform::ShapeModel* body = preview->transform()
+                                               .Find("Model/Body")
+                                               ->gameObject()
+                                               .GetComponent<platform::MeshRenderer>()
+                                               ->model.get();
+        platform::DestroyImmediate(preview);
+        const bool paintedBody = std::any_of(owned.parts.begin(), owned.parts.end(), [&](const auto& part) {
+            return part.model.get() == body && part.color == skin.Colors[0].Body &&
+                   part.trimColor == skin.Colors[0].Trim;
+        });
+        EXPECT_TRUE(paintedBody);
+    }
+    // The pictures are made and their models gone.
+    EXPECT_EQ(GameObject::Find("Car_10_Preview"), nullptr);
+    SpritePicture other;
+    EXPECT_FALSE(pictures::Resolve("ui/circle", other));
+    EXPECT_FALSE(pictures::Resolve("", other));
+    EXPECT_FALSE(pictures::Resolve("skins/color_1", other));
+    // Without the controller no sprite is a picture.
+    const std::string icon = skins().SkinsPreset->Skins.front().IconUnlocked;
+    platform::DestroyImmediate(&skins().gameObject());
+    EXPECT_FALSE(pictures::Resolve(icon, other));
 }

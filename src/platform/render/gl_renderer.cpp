@@ -184,6 +184,7 @@ void GlRenderer::Draw(float interpolation) {
     _passes->ui.DrawCanvases();
     int pictureCalls = 0, pictureInstances = 0;
     DrawCameraPictures(interpolation, pictureCalls, pictureInstances);
+    DrawIconPictures(pictureCalls);
     _passes->ui.Flush();
     glDisable(GL_SCISSOR_TEST);
     _passes->overlay.Draw(_window);
@@ -215,7 +216,17 @@ void GlRenderer::DrawCameraPictures(float interpolation, int& drawCalls, int& in
         drawCalls += _passes->scene.drawCalls() + _passes->effects.drawCalls();
         instances += _passes->scene.instancesDrawn();
     }
-    if (!drew) return;
+    if (drew) RestoreWindowTarget();
+}
+
+void GlRenderer::DrawIconPictures(int& drawCalls) {
+    const int calls = _passes->ui.icons().RenderPending(_passes->scene);
+    if (calls == 0) return;
+    drawCalls += calls;
+    RestoreWindowTarget();
+}
+
+void GlRenderer::RestoreWindowTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Viewport& viewport = _window.viewport();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

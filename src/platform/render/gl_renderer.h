@@ -53,6 +53,10 @@ private:
     void ViewOf(const Camera& camera, float aspect, float interpolation, ViewState& view) const;
     // Draws the cameras whose pictures the interface shows this frame into their textures.
     void DrawCameraPictures(float interpolation, int& drawCalls, int& instances);
+    // Renders the interface's pictures first shown this frame (a skin's icon) into their cells.
+    void DrawIconPictures(int& drawCalls);
+    // Binds the window again, with its letterboxed viewport and scissor.
+    void RestoreWindowTarget();
     Transform* FollowedBody() const;
 
     GameWindow& _window;

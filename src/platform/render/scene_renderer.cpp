@@ -15,6 +15,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shape_model.h"
+#include "platform/render/sprite_pictures.h"
 
 namespace platform {
 namespace {
@@ -307,10 +308,8 @@ void SceneRenderer::Shutdown() {
     _shadowFramebuffer = _shadowTexture = _litProgram = _shadowProgram = _skyProgram = _skyVao = 0;
 }
 
-int SceneRenderer::MeshIndex(const MeshRenderer& renderer) {
-    const MeshShape shape = renderer.shape;
-    const int segments = renderer.EffectiveSegments();
-    const ShapeModel* model = shape == MeshShape::Model ? renderer.model.get() : nullptr;
+int SceneRenderer::MeshIndex(MeshShape shape, int segments, const AssetRef<ShapeModel>& modelAsset) {
+    const ShapeModel* model = shape == MeshShape::Model ? modelAsset.get() : nullptr;
     if (shape == MeshShape::Model && !model) return -1;
     for (std::size_t i = 0; i < _meshes.size(); ++i)
         if (_meshes[i].shape == shape && _meshes[i].segments == segments && _meshes[i].model.get() == model)
@@ -320,7 +319,7 @@ int SceneRenderer::MeshIndex(const MeshRenderer& renderer) {
     } else {
         BuildShapeMesh(shape, segments, _scratch);
     }
-    Mesh mesh{shape, segments, model ? renderer.model.shared() : nullptr};
+    Mesh mesh{shape, segments, model ? modelAsset.shared() : nullptr};
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
     glGenBuffers(1, &mesh.vertices);
@@ -360,7 +359,7 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const GameObject& object = renderer->gameObject();
         if ((view.cullingMask & (1 << (object.layer & 31))) == 0) continue;
-        const int mesh = MeshIndex(*renderer);
+        const int mesh = MeshIndex(renderer->shape, renderer->EffectiveSegments(), renderer->model);
         if (mesh < 0) continue;
         RenderPose pose = CurrentPose(renderer->transform());
         // A renderer that only fixed steps moved is drawn between its last two step poses.
@@ -392,6 +391,10 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
         _items.push_back({key, mesh, static_cast<int>(_scratchInstances.size())});
         _scratchInstances.push_back(instance);
     }
+    SortAndUpload();
+}
+
+void SceneRenderer::SortAndUpload() {
     std::sort(_items.begin(), _items.end(),
               [](const Item& a, const Item& b) { return a.sortKey < b.sortKey; });
     _instances.clear();
@@ -520,11 +523,38 @@ void SceneRenderer::Draw(const ViewState& view, float interpolation, float time)
     _drawCalls = 0;
     _instancesDrawn = 0;
     Gather(view, interpolation);
+    DrawGathered(view, time, true);
+}
+
+void SceneRenderer::DrawPicture(const SpritePicture& picture, const ViewState& view) {
+    _drawCalls = 0;
+    _instancesDrawn = 0;
+    _items.clear();
+    _scratchInstances.clear();
+    for (const PicturePart& part : picture.parts) {
+        const int mesh = MeshIndex(part.shape, part.segments, part.model);
+        if (mesh < 0) continue;
+        Instance instance;
+        std::memcpy(instance.model, glm::value_ptr(part.transform), sizeof(instance.model));
+        CopyColor(instance.color, part.color);
+        CopyColor(instance.trim, part.trimColor);
+        instance.params[0] = instance.params[1] = 0;
+        instance.params[2] = static_cast<float>(MaterialKind::Lit);
+        instance.params[3] = 0;
+        _items.push_back(
+            {static_cast<std::uint64_t>(mesh) << 32, mesh, static_cast<int>(_scratchInstances.size())});
+        _scratchInstances.push_back(instance);
+    }
+    SortAndUpload();
+    DrawGathered(view, 0, false);
+}
+
+void SceneRenderer::DrawGathered(const ViewState& view, float time, bool allowShadows) {
     if (_items.empty()) return;
 
     const Sun sun = CurrentSun();
     const Vector3 towardsSun = sun.towards;
-    const float shadowStrength = sun.shadowStrength;
+    const float shadowStrength = allowShadows ? sun.shadowStrength : 0.0f;
     Matrix4x4 lightViewProjection = LightViewProjection(view, towardsSun);
     bool shadows = _shadowFramebuffer && shadowStrength > 0;
     if (shadows) DrawShadows(lightViewProjection);

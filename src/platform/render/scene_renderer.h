@@ -19,6 +19,7 @@
 namespace platform {
 
 class Camera;
+struct SpritePicture;
 
 // What the frame is seen through, already interpolated.
 struct ViewState {
@@ -44,6 +45,8 @@ public:
     bool DrawSky(const ViewState& view);
     // Draws the scene into the bound framebuffer's viewport.
     void Draw(const ViewState& view, float interpolation, float time);
+    // Draws only a picture's parts (opaque, lit by the sun, no shadows) into the bound viewport.
+    void DrawPicture(const SpritePicture& picture, const ViewState& view);
 
     int drawCalls() const { return _drawCalls; }
     int instancesDrawn() const { return _instancesDrawn; }
@@ -77,8 +80,11 @@ private:
     };
 
     static Sun CurrentSun();
-    // The shared mesh of a renderer's shape, built on first use; -1 for a Model without its asset.
-    int MeshIndex(const MeshRenderer& renderer);
+    // The shared mesh of a shape, built on first use; -1 for a Model without its asset.
+    int MeshIndex(MeshShape shape, int segments, const AssetRef<ShapeModel>& model);
+    // Sorts the gathered items (by mesh, translucent ones last) and uploads their instances.
+    void SortAndUpload();
+    void DrawGathered(const ViewState& view, float time, bool allowShadows);
     void Gather(const ViewState& view, float interpolation);
     void DrawShadows(const Matrix4x4& lightViewProjection);
     void DrawItems(std::size_t begin, std::size_t end, bool shadowPass);

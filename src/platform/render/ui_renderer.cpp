@@ -139,6 +139,7 @@ bool UiRenderer::Init(const std::filesystem::path& resourceFonts) {
 }
 
 void UiRenderer::Shutdown() {
+    _icons.Shutdown();
     for (CameraTexture& texture : _cameraTextures) texture.target.Destroy();
     _cameraTextures.clear();
     _buffer.Destroy();
@@ -272,6 +273,12 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, fl
                             rect.height >= 0.98f * static_cast<float>(_screenHeight);
     const float smaller = std::min(rect.width, rect.height);
     const bool disc = image.sprite == kDiscSprite;
+    if (!disc && !image.sprite.empty() && image.imageType != ImageType::Filled) {
+        if (const IconAtlas::Cell* icon = _icons.Find(image.sprite)) {
+            DrawIcon(*icon, shown, color);
+            return;
+        }
+    }
     const float radius = background && !disc ? 0.0f
                          : disc              ? smaller * 0.5f
                                              : std::min(smaller * 0.5f, 36.0f * unit);
@@ -281,6 +288,22 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, fl
         Rectangle(shadow, Color{0.05f, 0.05f, 0.15f, 0.28f * color.a}, radius, 6 * unit);
     }
     Rectangle(shown, color, radius);
+}
+
+void UiRenderer::DrawIcon(const IconAtlas::Cell& icon, const Rect& rect, const Color& color) {
+    // A square picture, centred in the image's rectangle.
+    const float side = std::min(rect.width, rect.height);
+    const Rect square{rect.x + (rect.width - side) * 0.5f, rect.y + (rect.height - side) * 0.5f, side, side};
+    Color tint = color;
+    if (icon.silhouette) tint = Color{color.r * 0.16f, color.g * 0.19f, color.b * 0.34f, color.a};
+    Glyph picture;
+    picture.u0 = icon.u0;
+    picture.u1 = icon.u1;
+    picture.v0 = icon.v0;
+    picture.v1 = icon.v1;
+    // Shapes read no texture: only glyphs switch back to the font atlas.
+    UseTexture(icon.texture);
+    Quad(square, tint, 0, kModePicture, 1, &picture);
 }
 
 void UiRenderer::DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit) {
@@ -322,6 +345,7 @@ float UiRenderer::MeasureRun(std::string_view text, std::size_t begin, std::size
 
 void UiRenderer::GlyphRun(std::string_view text, std::size_t begin, std::size_t end, Vector2 pen, float scale,
                           const Color& color, FontFace face) {
+    UseTexture(_atlasTexture);
     for (std::size_t i = begin; i < end;) {
         const Glyph& glyph = _atlas.Find(face, GlyphAtlas::NextCodepoint(text, i));
         if (glyph.x1 > glyph.x0) {

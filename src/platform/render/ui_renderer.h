@@ -9,7 +9,8 @@
 // texture: the pass keeps one render target per name (grown, never shrunk, to the size the images
 // ask), and the renderer draws those cameras into them before the pass is sent. One vertex
 // stream, cut only where the texture changes, so the whole pass costs a draw call or two (two
-// more per picture shown).
+// more per picture shown). A sprite that names a rendered picture (IconAtlas) shows that picture,
+// darkened to a silhouette where the picture asks for it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "platform/object/math.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/glyph_atlas.h"
+#include "platform/render/icon_atlas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -58,6 +60,8 @@ public:
     // Every texture seen so far; those with `shown` set are to be drawn this frame.
     std::vector<CameraTexture>& cameraTextures() { return _cameraTextures; }
     bool hasText() const { return _atlasTexture != 0; }
+    // The rendered pictures that sprites name (a skin's icon).
+    IconAtlas& icons() { return _icons; }
 
     // Rounded rectangle in screen pixels (radius and feather in pixels).
     void Rectangle(const Rect& rect, const Color& color, float radius, float feather = 1);
@@ -75,6 +79,7 @@ private:
     void DrawNode(const Transform& node, const UiSpace& space, float alpha);
     void DrawImage(const Image& image, const Rect& rect, float alpha, float unit);
     void DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit);
+    void DrawIcon(const IconAtlas::Cell& icon, const Rect& rect, const Color& color);
     // Vertices queued from here on sample `texture`.
     void UseTexture(GLuint texture);
     void DrawText(const Text& text, const Rect& rect, float scale, float alpha);
@@ -97,6 +102,7 @@ private:
     GLuint _atlasTexture = 0;
     gl::StreamBuffer _buffer;
     GlyphAtlas _atlas;
+    IconAtlas _icons;
     std::vector<Vertex> _vertices;
     struct Batch {
         std::size_t first;
