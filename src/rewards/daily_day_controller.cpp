@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "platform/reflect/registry.h"
 #include "rewards/daily_reward_entity.h"
+#include "rewards/skins_controller.h"
 
 VANTOR_REGISTER_COMPONENT(DailyDayController) {
     type.Field("DayNumber", &DailyDayController::DayNumber);
@@ -13,6 +14,7 @@ VANTOR_REGISTER_COMPONENT(DailyDayController) {
     type.Field("CoinsReward", &DailyDayController::CoinsReward);
     type.Field("CoinsGroup", &DailyDayController::CoinsGroup);
     type.Field("CarGroup", &DailyDayController::CarGroup);
+    type.Field("CarIcon", &DailyDayController::CarIcon);
     type.Field("Canvas", &DailyDayController::Canvas);
 }
 
@@ -40,6 +42,8 @@ void DailyDayController::InitializeDay(const DailyRewardEntity& daySettings) {
     const int nextClaimTile = manager->NextDailyRewardEntry() + 1;
     const bool showsCar = daySettings.isSkin && DayNumber >= currentDay;
     SetShown(CarGroup, showsCar);
+    if (const SkinsController* skins = SkinsController::Instance(); showsCar && CarIcon && skins)
+        CarIcon->sprite = skins->GetIconForSkin(daySettings.Value);
     SetShown(CoinsGroup, !showsCar);
     const bool active = DayNumber == nextClaimTile;
     SetShown(ActiveDayBG, active);

@@ -20,6 +20,8 @@ public:
     platform::Ref<platform::Text> CoinsReward;
     platform::Ref<platform::GameObject> CoinsGroup;
     platform::Ref<platform::GameObject> CarGroup;
+    // The picture of the day's car (the skin's icon) inside CarGroup.
+    platform::Ref<platform::Image> CarIcon;
     platform::Ref<platform::CanvasGroup> Canvas;
 
     void Awake() override;

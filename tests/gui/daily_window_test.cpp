@@ -1,13 +1,16 @@
 // The shipped daily-rewards window: a player opens it, claims plainly and multiplied by a video,
 // and sees the countdown; the claims are stored before the window shows them.
 #include <cstdint>
+#include <string>
 
 #include "core/game_manager.h"
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "rewards/daily_window_controller.h"
+#include "rewards/skins_controller.h"
 
 namespace {
 
@@ -50,6 +53,23 @@ TEST_F(DailyWindowTest, ClaimingPlainlyThenByVideoTheNextDay) {
     const int dayTwoCoins = game().DailyRewards[1].Value * config().CoinsForAdsMultiplier;
     EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), dayOneCoins + dayTwoCoins);
     EXPECT_EQ(platform::PlayerPrefs::GetInt("cday"), 3);
+}
+
+// The skin day's tile shows a picture of the car it gives, the coin days none.
+TEST_F(DailyWindowTest, TheSkinDayShowsItsCarsIcon) {
+    UseLevels(1);
+    LoadScene();
+    OpenDailies();
+    for (int day = 1; day <= game().GetTotalDailyRewards(); ++day) {
+        SCOPED_TRACE(day);
+        const DailyRewardEntity& reward = game().DailyRewards[static_cast<std::size_t>(day - 1)];
+        const std::string group = std::string(DAILIES) + "/Days/Day" + std::to_string(day) + "/CarGroup";
+        EXPECT_EQ(Ui(group).activeSelf(), reward.isSkin);
+        if (!reward.isSkin) continue;
+        const platform::Image* icon = Ui(group + "/Icon").GetComponent<platform::Image>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->sprite, SkinsController::Instance()->FindSkin(reward.Value)->IconUnlocked);
+    }
 }
 
 }  // namespace
