@@ -72,8 +72,9 @@ VANTOR_REGISTER_COMPONENT(SafeZonesController) {
 
 namespace {
 // Explosions, splashes and respawn flashes made ahead at the round start, so the first of them in
-// the heat of the round reach no heap.
+// the heat of the round reach no heap: this many, or one for every this many bots in a bigger crowd.
 constexpr int kKeptArenaEffects = 4;
+constexpr int kBotsPerKeptArenaEffect = 8;
 
 template <class T>
 T* Entry(const std::vector<platform::Ref<T>>& list, std::size_t index) {
@@ -284,7 +285,8 @@ void SafeZonesController::InitializeZones() {
     if (nicknames.size() < SpawnPoints.size()) WarnShortNicknames(nicknames.size());
     if (ParticleController* particles = ParticleController::Instance()) {
         Transform* level = transform().parent();
-        particles->KeepArenaEffects(level ? *level : transform(), kKeptArenaEffects);
+        const int crowd = static_cast<int>(SpawnPoints.size()) / kBotsPerKeptArenaEffect;
+        particles->KeepArenaEffects(level ? *level : transform(), std::max(kKeptArenaEffects, crowd));
     }
     for (int i = 0; i < static_cast<int>(SpawnPoints.size()); ++i) SpawnBot(i, NicknameFor(nicknames, i));
     StartBots();
