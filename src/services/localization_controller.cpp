@@ -1,5 +1,7 @@
 #include "services/localization_controller.h"
 
+#include "platform/object/game_object.h"
+#include "platform/object/scene.h"
 #include "platform/reflect/registry.h"
 #include "services/ombrix_localization.h"
 
@@ -8,6 +10,7 @@ void LocalizationUIEntity::SetLocaleText(const std::string& localedText) {
 }
 
 void LocalizationController::Start() {
+    for (platform::GameObject* root : gameObject().scene().roots()) OmbrixLocalization::LocalizeLabels(*root);
     SetLocalizationTexts();
 }
 

@@ -1,5 +1,7 @@
-// LocalizationController: writes localised texts into a list of on-screen labels once, before
-// its first frame. A label whose key has no text (or an empty one) keeps its designed text.
+// LocalizationController: before its first frame, writes the device language's text into every
+// label of its scene designed with a key's English text (OmbrixLocalization::LocalizeLabels), then
+// into a list of on-screen labels by key. A label whose key has no text (or an empty one) keeps its
+// designed text.
 // LocalizationUIEntity is one entry of that list, set in the scene.
 #pragma once
 

@@ -54,6 +54,7 @@ bool OmbrixGDPRCanvas::InState(const char* state) const {
 }
 
 void OmbrixGDPRCanvas::FillTexts() {
+    OmbrixLocalization::LocalizeLabels(gameObject());
     SetFormatted(_gdprTitleText, LocalizationKeys::GDPR_TITLE_FORMAT, OmbrixGDPR::ProjectName());
     SetFormatted(_gdprUpperText, LocalizationKeys::GDPR_UPPER_TEXT_FORMAT, OmbrixGDPR::CompanyName());
 }

@@ -8,8 +8,10 @@
 
 #include "platform/device/device.h"
 #include "platform/log/debug.h"
+#include "platform/object/game_object.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/run_state.h"
+#include "platform/ui/graphic.h"
 #include "services/sdk_logger.h"
 
 namespace {
@@ -17,6 +19,9 @@ namespace {
 struct LocalizationState {
     std::map<std::string, std::string, std::less<>> table;
     bool initialized = false;
+    // English text to key, read on first need.
+    std::map<std::string, std::string, std::less<>> englishKeys;
+    bool englishRead = false;
 };
 
 LocalizationState& State() {
@@ -69,6 +74,34 @@ std::vector<platform::SystemLanguage> OmbrixLocalization::LanguagesWithTexts(
             languages.push_back(language);
     }
     return languages;
+}
+
+std::optional<std::string> OmbrixLocalization::KeyOfEnglishText(std::string_view english) {
+    LocalizationState& state = State();
+    if (!state.englishRead) {
+        state.englishRead = true;
+        const nlohmann::json* table = platform::Resources::LoadJson(
+            ResourcePath(GetPathToLocalization(platform::SystemLanguage::English)));
+        if (table && table->is_object()) {
+            for (const auto& [key, value] : table->items()) {
+                if (value.is_string()) state.englishKeys.emplace(value.get<std::string>(), key);
+            }
+        }
+    }
+    auto found = state.englishKeys.find(english);
+    if (found == state.englishKeys.end()) return std::nullopt;
+    return found->second;
+}
+
+void OmbrixLocalization::LocalizeLabels(const platform::GameObject& root) {
+    std::vector<platform::Text*> labels;
+    root.GetComponentsInChildren<platform::Text>(labels, true);
+    for (platform::Text* label : labels) {
+        std::optional<std::string> key = KeyOfEnglishText(label->text);
+        if (!key) continue;
+        if (std::optional<std::string> text = GetLocalizationText(*key); text && !text->empty())
+            label->text = *text;
+    }
 }
 
 bool OmbrixLocalization::Initialized() {

@@ -1,6 +1,8 @@
 // OmbrixLocalization: the localised texts of the device language, loaded once per run from the
 // bundle's text/localization_<language>.json (one JSON object of key to text), with English as
-// the fallback. Lookups are by exact key and give nothing for a missing table or key. While no
+// the fallback. Every interface text has a key: a label designed with a key's English text is
+// written in the device language by LocalizeLabels, so adding a text is adding its key to every
+// language's table. Lookups are by exact key and give nothing for a missing table or key. While no
 // table could be loaded, every lookup tries the whole load again. Main thread only.
 #pragma once
 
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "platform/device/system_language.h"
+
+namespace platform {
+class GameObject;
+}  // namespace platform
 
 class OmbrixLocalization {
 public:
@@ -30,6 +36,11 @@ public:
         const std::filesystem::path& resourceRoot);
     // A table was parsed in this run.
     static bool Initialized();
+    // The key whose English text is exactly `english`; nothing when no key has it.
+    static std::optional<std::string> KeyOfEnglishText(std::string_view english);
+    // Writes the device language's text into every label under `root` (inactive ones too) whose
+    // designed text is a key's English text; other labels (numbers, texts code fills) are left.
+    static void LocalizeLabels(const platform::GameObject& root);
 
 private:
     static void LoadLocalization(const std::string& path, const LoadedCallback& callback);

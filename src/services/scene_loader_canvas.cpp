@@ -1,8 +1,10 @@
 #include "services/scene_loader_canvas.h"
 
 #include "platform/reflect/registry.h"
+#include "services/ombrix_localization.h"
 
 void SceneLoaderCanvas::Initialize() {
+    OmbrixLocalization::LocalizeLabels(gameObject());
     StartRoutine(LoadAfterDelay());
 }
 
