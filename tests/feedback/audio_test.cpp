@@ -13,6 +13,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/json_codec.h"
+#include "platform/time/time.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -249,6 +250,20 @@ TEST_F(AudioTest, ADistantEventSoundsQuieterAndAMutedOneNotAtAll) {
                 0.05f);
     manager->SoundsMuted = true;
     EXPECT_EQ(peakAt(0), 0.0f);
+}
+
+TEST_F(AudioTest, PausingTheGameHoldsEverySoundWhereItIs) {
+    const AudioClip* tap = AudioClips::Synthesised("tap");
+    VoiceHandle loop = AudioMixer::Play(AudioClips::Synthesised("engine"), 1, true);
+    VoiceHandle shot = AudioMixer::Play(tap, 1, false);
+    engine.SetPaused(true);
+    EXPECT_EQ(MixedPeak(0.1f), 0.0f) << "silent while paused";
+    engine.RunFrames(static_cast<int>(tap->length() / platform::Time::fixedDeltaTime()) + 5);
+    EXPECT_TRUE(AudioMixer::IsPlaying(shot)) << "a one-shot waits out the pause";
+    engine.SetPaused(false);
+    EXPECT_GT(MixedPeak(0.05f), 0.05f) << "heard again once resumed";
+    EXPECT_TRUE(AudioMixer::IsPlaying(loop));
+    AudioMixer::StopAll();
 }
 
 TEST(SynthesisedSoundsTest, EveryShippedSoundExistsAndNeverClips) {

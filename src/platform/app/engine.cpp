@@ -94,6 +94,7 @@ void Engine::ResetStatics() {
     ClearAssetCache();
     RenderSettings::Reset();
     AudioMixer::StopAll();
+    AudioMixer::SetPaused(false);
 }
 
 void Engine::Frame() {
@@ -176,6 +177,7 @@ void Engine::SetPaused(bool paused) {
     _paused = paused;
     _accumulator = 0;
     Input::SuspendPointer(paused);
+    AudioMixer::SetPaused(paused);
     ForEachScene([paused](Scene& scene) { scene.SendApplicationPause(paused); });
     if (paused) _store->Checkpoint();
 }

@@ -69,6 +69,7 @@ public:
     void RunFrames(int count);
     // Runs frames until the predicate holds (checked after each frame) or maxFrames pass.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Game time stands still and every sound holds where it is until resumed.
     void SetPaused(bool paused);
     bool paused() const { return _paused; }
     // The presenter told after each fixed step and asked to draw each frame; null draws nothing.

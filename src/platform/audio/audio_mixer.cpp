@@ -32,6 +32,7 @@ struct MixerState {
     SDL_AudioDeviceID device = 0;
     std::uint64_t serial = 0;
     std::atomic<double> mixMilliseconds{0};
+    std::atomic<bool> paused{false};
 };
 
 MixerState& State() {
@@ -139,6 +140,7 @@ void AudioMixer::Close() {
 void AudioMixer::Mix(float* stereo, int frames) {
     auto started = std::chrono::steady_clock::now();
     std::fill(stereo, stereo + frames * 2, 0.0f);
+    if (State().paused) return;
     for (Voice& voice : State().voices) {
         if (!voice.active || !voice.clip || voice.clip->samples.empty()) continue;
         MixVoice(voice, stereo, frames);
@@ -206,7 +208,7 @@ bool AudioMixer::IsPlaying(VoiceHandle handle) {
 
 void AudioMixer::AdvanceSilent(double seconds) {
     MixerState& state = State();
-    if (state.device) return;
+    if (state.device || state.paused) return;
     for (Voice& voice : state.voices) {
         if (!voice.active || !voice.clip) continue;
         voice.position += seconds * kAudioSampleRate * voice.rate;
@@ -217,6 +219,16 @@ void AudioMixer::AdvanceSilent(double seconds) {
         else
             voice.active = false;
     }
+}
+
+void AudioMixer::SetPaused(bool paused) {
+    MixerState& state = State();
+    state.paused = paused;
+    if (state.device) SDL_PauseAudioDevice(state.device, paused ? 1 : 0);
+}
+
+bool AudioMixer::isPaused() {
+    return State().paused;
 }
 
 double AudioMixer::lastMixMilliseconds() {

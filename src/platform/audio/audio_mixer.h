@@ -40,6 +40,10 @@ public:
     // device's callback runs on SDL's audio thread (hold the voices still meanwhile: benchmarks
     // and tests call it with no device open). Allocates nothing.
     static void Mix(float* stereo, int frames);
+    // Holds every voice where it is, silent, until resumed (the game paused); a paused mixer
+    // mixes silence and advances nothing.
+    static void SetPaused(bool paused);
+    static bool isPaused();
     // CPU time the device's last mixing call took, in milliseconds.
     static double lastMixMilliseconds();
     static void StopAll();
