@@ -55,8 +55,10 @@ int RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
     int frame = 0;
     while (maxFrames < 0 || frame < maxFrames) {
         bool goOn = true;
-        if (!window || (unseen && unseen()))
+        if (!window)
             engine.Frame();
+        else if (unseen && unseen())
+            goOn = window->StepUnseen(engine);
         else
             goOn = window->Frame(engine, frame + 1 == maxFrames);
         ++frame;

@@ -15,7 +15,10 @@ constexpr std::size_t kReservedEvents = 1 << 16;
 }  // namespace
 
 SessionRecording::SessionRecording(SessionRecording&& other) noexcept
-    : _options(std::move(other._options)), _events(std::move(other._events)), _next(other._next) {
+    : _options(std::move(other._options)),
+      _events(std::move(other._events)),
+      _screen(other._screen),
+      _next(other._next) {
     other.Detach();
 }
 
@@ -24,6 +27,7 @@ SessionRecording& SessionRecording::operator=(SessionRecording&& other) noexcept
     other.Detach();
     _options = std::move(other._options);
     _events = std::move(other._events);
+    _screen = other._screen;
     _next = other._next;
     return *this;
 }
@@ -41,6 +45,7 @@ void SessionRecording::Detach() {
 
 void SessionRecording::StartRecording(std::vector<std::string> options) {
     _options = std::move(options);
+    _screen = {static_cast<float>(platform::Screen::width()), static_cast<float>(platform::Screen::height())};
     _events.clear();
     _events.reserve(kReservedEvents);
     platform::Input::SetPointerListener(&SessionRecording::Heard, this);
@@ -56,7 +61,10 @@ bool SessionRecording::Write(const std::filesystem::path& file, std::string& err
     nlohmann::json events = nlohmann::json::array();
     for (const Event& event : _events)
         events.push_back({event.frame, static_cast<int>(event.kind), event.position.x, event.position.y});
-    const nlohmann::json json = {{"recording", kRecordingVersion}, {"options", _options}, {"events", events}};
+    const nlohmann::json json = {{"recording", kRecordingVersion},
+                                 {"options", _options},
+                                 {"screen", {_screen.x, _screen.y}},
+                                 {"events", events}};
     std::ofstream out(file, std::ios::trunc);
     out << json.dump() << '\n';
     if (!out.flush()) {
@@ -76,6 +84,13 @@ std::optional<SessionRecording> SessionRecording::Read(const std::filesystem::pa
         return std::nullopt;
     }
     SessionRecording recording;
+    const nlohmann::json screen = json.value("screen", nlohmann::json());
+    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number() || !screen[1].is_number() ||
+        screen[0].get<float>() < 1 || screen[1].get<float>() < 1) {
+        error = "--replay: '" + file.string() + "' does not say its screen size";
+        return std::nullopt;
+    }
+    recording._screen = {screen[0].get<float>(), screen[1].get<float>()};
     for (const auto& word : json["options"]) {
         if (!word.is_string()) {
             error = "--replay: '" + file.string() + "' holds an option that is not text";
@@ -108,9 +123,15 @@ void SessionRecording::StartReplay() {
 }
 
 void SessionRecording::FeedFrame(int frame) {
+    const platform::Vector2 screen{static_cast<float>(platform::Screen::width()),
+                                   static_cast<float>(platform::Screen::height())};
+    // The recorded pixels themselves on a screen of the recorded size, so the replay is exact.
+    const bool sameScreen = screen == _screen;
     while (_next < _events.size() && _events[_next].frame < frame) ++_next;  // a frame passed unheard
     while (_next < _events.size() && _events[_next].frame == frame) {
-        platform::Input::InjectReplayedPointer(_events[_next].kind, _events[_next].position);
+        const platform::Vector2 recorded = _events[_next].position;
+        const platform::Vector2 position = sameScreen ? recorded : recorded / _screen * screen;
+        platform::Input::InjectReplayedPointer(_events[_next].kind, position);
         ++_next;
     }
 }

@@ -2,8 +2,10 @@
 // levels, cohort, profile, outside-service settings) and every pointer event with the frame it came
 // in; `--replay FILE` plays it again: the same options, and the recorded pointer events instead of
 // the autoplay's own presses (which are held back). With the same binary and resources the replay's
-// level lines are the recorded run's, byte for byte. Recording keeps the events in memory and
-// writes the file when the run ends.
+// level lines are the recorded run's, byte for byte. Events are kept in the screen pixels of the
+// recorded run, with its screen size: a replay on a screen of another size (a headless recording
+// watched in the window) scales them. Recording keeps the events in memory and writes the file when
+// the run ends.
 #pragma once
 
 #include <filesystem>
@@ -46,6 +48,7 @@ private:
 
     std::vector<std::string> _options;
     std::vector<Event> _events;
+    platform::Vector2 _screen{0, 0};
     std::size_t _next = 0;
     bool _attached = false;
 };

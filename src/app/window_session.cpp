@@ -93,6 +93,14 @@ void WindowSession::Script(const LaunchOptions& options) {
     _script->shootWhen = options.shootWhen;
 }
 
+bool WindowSession::StepUnseen(platform::Engine& engine) {
+    if (!_window->PumpEvents(engine)) return false;
+    engine.SetPresenter(nullptr);
+    engine.Frame();
+    engine.SetPresenter(_renderer.get());
+    return true;
+}
+
 bool WindowSession::Frame(platform::Engine& engine, bool last) {
     if (!_window->PumpEvents(engine)) return false;
     auto started = std::chrono::steady_clock::now();

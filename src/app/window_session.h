@@ -32,6 +32,9 @@ public:
     // One frame; false once the window was closed or the scripted screenshot was taken. `last`
     // marks the run's final frame.
     bool Frame(platform::Engine& engine, bool last);
+    // One frame of the game with nothing drawn (a replay running up to the level it shows); the
+    // window still answers its events. False once it closes.
+    bool StepUnseen(platform::Engine& engine);
     // Whether the screenshot asked for was written (true when none was asked for).
     bool screenshotWritten() const { return _screenshot.empty() || _screenshotWritten; }
 

@@ -165,7 +165,8 @@ TEST_F(LabTest, AReplayPlaysTheRecordedInputAgainByteForByte) {
                                     (_root / "silent-data").string(), "--frames", "3000"});
     EXPECT_FALSE(silent.succeeded());
 
-    std::ofstream(_root / "damaged.json") << "{\"recording\":1,\"options\":[],\"events\":[[5,9,0,0]]}";
+    std::ofstream(_root / "damaged.json")
+        << "{\"recording\":1,\"options\":[],\"screen\":[1080,1920],\"events\":[[5,9,0,0]]}";
     EXPECT_EQ(Vantor({"--headless", "--replay", (_root / "damaged.json").string()}).code, 2);
 }
 
