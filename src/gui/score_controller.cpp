@@ -291,7 +291,7 @@ void ScoreController::ShowBestScore() {
 }
 
 void ScoreController::ShowLevelPassed() {
-    SetText(AdditionalInfo, LEVEL_PASSED_FORMAT);
+    SetText(AdditionalInfo, LocalizedFormat(LocalizationKeys::COMPLETED, LEVEL_PASSED_FORMAT));
 }
 
 void ScoreController::ShowPercentCompleted() {

@@ -63,4 +63,5 @@ inline constexpr const char* AMAZING = "amazing";
 inline constexpr const char* PERFECT = "perfect";
 inline constexpr const char* GREAT = "great";
 inline constexpr const char* PAUSED = "paused";
+inline constexpr const char* COMPLETED = "completed";
 }  // namespace LocalizationKeys

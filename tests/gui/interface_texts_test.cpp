@@ -1,6 +1,7 @@
 // Every interface text comes from the localisation table: each offered language has every key,
 // each label the scenes and templates are designed with is a key's English text (or the form a
-// controller fills), and a German device shows the whole main screen and the consent window in German.
+// controller fills), and a German device shows the main screen, the consent window and the texts
+// the code writes in German.
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -99,7 +100,7 @@ TEST(InterfaceTextsTest, EveryDesignedLabelHasAKey) {
     }
 }
 
-TEST_F(GuiTest, AGermanDeviceShowsTheMainScreenAndTheConsentWindowInGerman) {
+TEST_F(GuiTest, AGermanDeviceShowsTheScreensAndTheWindowsInGerman) {
     platform::Device::OverrideSystemLanguage(platform::SystemLanguage::German);
     LoadScene();
     engine.Frame();
@@ -114,6 +115,11 @@ TEST_F(GuiTest, AGermanDeviceShowsTheMainScreenAndTheConsentWindowInGerman) {
         "Datenschutzerklärung");
     EXPECT_EQ(consent.Find("Content/Panel/AcceptLabel")->gameObject().GetComponent<platform::Text>()->text,
               "Ich stimme zu");
+    OmbrixGDPR::Window()->ShowHide(false);
+    RunSeconds(1.0f);
+    StartLevel();
+    WinLevel();
+    EXPECT_EQ(TextOf("Canvas/ResultInfo/Content/AdditionalInfo"), "GESCHAFFT") << "a text the code writes";
     platform::Device::OverrideSystemLanguage(std::nullopt);
 }
 

@@ -220,6 +220,8 @@ TEST_F(BootTest, PrivacyLinkOpensThePolicy) {
     ASSERT_NE(link, nullptr);
     Tap(link->gameObject().GetComponent<platform::Button>());
     EXPECT_EQ(platform::Device::lastOpenedURL(), "https://quilbo.example/privacy");
+    EXPECT_EQ(log.Count(LogLevel::Info, "Headless: link not opened: https://quilbo.example/privacy"), 1u)
+        << "a run without a window says it opened nothing";
 }
 
 TEST_F(BootTest, AbTestingWaitsForTheRemoteConfigurationAndSelectsOnce) {
