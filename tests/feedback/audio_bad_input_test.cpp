@@ -67,7 +67,8 @@ TEST(AudioBadInputTest, MissingOrBrokenSoundFilesAreReportedOnceAndSynthesisedSo
         "chirp": {"layers": [{"chirp": {"length": 0.05}}]},
         "long": {"layers": [{"tone": {"length": "long", "from": 900, "volume": 0.3}}]},
         "hushed": {"layers": [{"tone": {"length": 0.05, "from": 900}}]},
-        "empty": {"layers": []}
+        "empty": {"layers": []},
+        "buzz": {"layers": [{"hum": {"period": 1, "periods": 3, "harmonics": [1], "volume": 0.1}}]}
     })";
     const fs::path previous = Resources::Root();
     Resources::SetRoot(root);
@@ -87,7 +88,8 @@ TEST(AudioBadInputTest, MissingOrBrokenSoundFilesAreReportedOnceAndSynthesisedSo
     const std::pair<const char*, const char*> broken[] = {{"chirp", "unknown layer kind \"chirp\""},
                                                           {"long", "\"length\" is not a number"},
                                                           {"hushed", "no \"volume\""},
-                                                          {"empty", "no \"layers\""}};
+                                                          {"empty", "no \"layers\""},
+                                                          {"buzz", "\"period\" is outside 2..44100"}};
     for (const auto& [name, why] : broken) {
         const std::string path = std::string("broken/") + name;
         EXPECT_EQ(AudioClips::Load(path), nullptr) << name;

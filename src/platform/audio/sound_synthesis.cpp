@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -42,8 +43,22 @@ float Number(const Json& layer, const char* key, float fallback = NAN) {
     return member->get<float>();
 }
 
+// Longest sound a description may make, in seconds.
+constexpr float kLongest = 60;
+
+// A number member that must lie in [low, high].
+float Within(const Json& layer, const char* key, float low, float high, float fallback = NAN) {
+    const float value = Number(layer, key, fallback);
+    if (!(value >= low && value <= high)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g..%g", static_cast<double>(low), static_cast<double>(high));
+        throw std::runtime_error(std::string("\"") + key + "\" is outside " + range);
+    }
+    return value;
+}
+
 std::size_t Samples(float seconds) {
-    return static_cast<std::size_t>(std::max(0.0f, seconds) * kAudioSampleRate);
+    return static_cast<std::size_t>(std::clamp(seconds, 0.0f, kLongest) * kAudioSampleRate);
 }
 
 // Makes room for [first, first + count) and tells whether the samples are to be written.
@@ -106,13 +121,12 @@ void Noise(std::vector<float>& out, const Json& layer, bool silent) {
 }
 
 void Hum(std::vector<float>& out, const Json& layer, bool silent) {
-    const int period = static_cast<int>(Number(layer, "period"));
-    const int periods = static_cast<int>(Number(layer, "periods"));
-    const int pulses = std::max(1, static_cast<int>(Number(layer, "pulses", 1)));
+    const int period = static_cast<int>(Within(layer, "period", 2, kAudioSampleRate));
+    const int periods = static_cast<int>(Within(layer, "periods", 1, kLongest * kAudioSampleRate / period));
+    const int pulses = static_cast<int>(Within(layer, "pulses", 1, 64, 1));
     const float depth = Number(layer, "pulseDepth", 0);
     const float volume = Number(layer, "volume");
     const std::vector<float> harmonics = layer.at("harmonics").get<std::vector<float>>();
-    if (period < 2 || periods < 1) throw std::runtime_error("\"period\" or \"periods\" out of range");
     if (!Reserve(out, 0, static_cast<std::size_t>(period) * static_cast<std::size_t>(periods), silent))
         return;
     for (std::size_t i = 0; i < static_cast<std::size_t>(period * periods); ++i) {
@@ -135,7 +149,7 @@ Voice SongVoice(const Json& voice, float beat) {
 }
 
 void Song(std::vector<float>& out, const Json& layer, bool silent) {
-    const float beat = 60.0f / Number(layer, "tempo");
+    const float beat = 60.0f / Within(layer, "tempo", 20, 400);
     const Json& chords = layer.at("chords");
     const Json& pattern = layer.at("pattern");
     if (!chords.is_array() || chords.empty() || !pattern.is_array() || pattern.empty())
