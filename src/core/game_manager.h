@@ -237,6 +237,9 @@ public:
     int GetTotalDailyRewards() const;
     // The 0-based entry of DailyRewards the next claim takes (0 for an empty list).
     int NextDailyRewardEntry() const;
+    // Whether claiming entry `entry` grants its skin: a skin day in the list's first pass whose skin
+    // the player does not own yet. Every other day pays coins (a skin day its AlternativeValue).
+    bool DailyGrantsSkin(int entry) const;
     // LastDailyReward, or now when it lies in the future.
     ProfileDateTime LastDailyRewardSettled() const;
 

@@ -161,14 +161,21 @@ int GameManager::NextDailyRewardEntry() const {
     return ((CurrentDay - 1) % count + count) % count;
 }
 
+bool GameManager::DailyGrantsSkin(int entry) const {
+    if (entry < 0 || entry >= GetTotalDailyRewards()) return false;
+    const DailyRewardEntity& reward = DailyRewards[static_cast<std::size_t>(entry)];
+    return reward.isSkin && entry + 1 >= CurrentDay && !IsSkinUnlocked(reward.Value);
+}
+
 void GameManager::GetDailyReward(bool multiplied) {
     if (!IsDailyRewardAvailable() || DailyRewards.empty()) return;
     const int entry = NextDailyRewardEntry();
     // The reward and the claimed day are stored in one commit.
     platform::PrefsWriteGroup claim;
     const DailyRewardEntity& reward = DailyRewards[static_cast<std::size_t>(entry)];
-    // A skin day grants its skin in the first pass through the list, coins afterwards.
-    if (reward.isSkin && entry + 1 >= CurrentDay) {
+    // A skin day grants its skin in the first pass through the list, coins afterwards or when the
+    // skin is already owned.
+    if (DailyGrantsSkin(entry)) {
         UnlockSkin(reward.Value, false);
     } else {
         int coins = reward.isSkin ? reward.AlternativeValue : reward.Value;

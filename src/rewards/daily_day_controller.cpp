@@ -40,7 +40,9 @@ void DailyDayController::InitializeDay(const DailyRewardEntity& daySettings) {
     if (!manager) return;
     const int currentDay = manager->CurrentDay;
     const int nextClaimTile = manager->NextDailyRewardEntry() + 1;
-    const bool showsCar = daySettings.isSkin && DayNumber >= currentDay;
+    // The car shows while the day will grant it: in the first pass, and not already owned.
+    const bool showsCar =
+        daySettings.isSkin && DayNumber >= currentDay && !manager->IsSkinUnlocked(daySettings.Value);
     SetShown(CarGroup, showsCar);
     if (const SkinsController* skins = SkinsController::Instance(); showsCar && CarIcon && skins)
         CarIcon->sprite = skins->GetIconForSkin(daySettings.Value);

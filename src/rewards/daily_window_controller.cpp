@@ -26,13 +26,6 @@ constexpr std::size_t kCounterTextCapacity = 64;
 void SetShown(platform::Ref<platform::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
-
-// Whether the next claim takes a skin day of the list's first pass (one button, no multiplier).
-bool NextClaimGrantsSkin(const GameManager& manager) {
-    if (manager.DailyRewards.empty()) return false;
-    const int entry = manager.NextDailyRewardEntry();
-    return manager.DailyRewards[static_cast<std::size_t>(entry)].isSkin && entry + 1 >= manager.CurrentDay;
-}
 }  // namespace
 
 void FormatRemainingTime(double seconds, std::string& out) {
@@ -79,7 +72,8 @@ void DailyWindowController::ReinitilizeWindow() {
     }
     SetShown(CounterGroup, false);
     TimerStarted = false;
-    const bool skinDay = NextClaimGrantsSkin(*manager);
+    // A claim that grants a skin has one button, no multiplier.
+    const bool skinDay = manager->DailyGrantsSkin(manager->NextDailyRewardEntry());
     SetShown(OneButtonGroup, skinDay);
     SetShown(ButtonsGroup, !skinDay);
 }

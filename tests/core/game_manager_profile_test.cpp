@@ -496,6 +496,30 @@ TEST_F(ProfileTest, DailyClaimStoresTheDateInTheFixedForm) {
     EXPECT_EQ(manager.CurrentDay, 2);
 }
 
+// A skin day of the list's first pass grants its skin, or its coins when the skin is already owned.
+TEST_F(ProfileTest, ASkinDayPaysItsCoinsWhenTheSkinIsAlreadyOwned) {
+    struct Case {
+        bool owned;
+        bool multiplied;
+        int coins;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{true, false, 300}, Case{true, true, 300}}) {
+        SCOPED_TRACE(std::to_string(c.owned) + std::to_string(c.multiplied));
+        PlayerPrefs::DeleteAll();
+        GameManager& manager = AddManager();
+        manager.DailyRewards = {{true, 12, 300}};
+        manager.UnlockedSkins = c.owned ? std::vector<int>{0, 12} : std::vector<int>{0};
+        EXPECT_EQ(manager.DailyGrantsSkin(0), !c.owned);
+        manager.GetDailyReward(c.multiplied);
+        const int coins = c.coins * (c.multiplied ? manager.ActiveConfig().CoinsForAdsMultiplier : 1);
+        EXPECT_EQ(manager.CoinsCount, coins);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), coins);
+        EXPECT_TRUE(manager.IsSkinUnlocked(12));
+        EXPECT_EQ(manager.CurrentDay, 2);
+        platform::DestroyImmediate(&manager.gameObject());
+    }
+}
+
 TEST_F(ProfileTest, SkinPriceRule) {
     AddSkins();
     GameManager& manager = AddManager();
