@@ -77,7 +77,7 @@ void PrizeMachineController::DecreaseProgressBar() {
         manager->DecreaseAdsKeys();
     }
     PrizeMachineWindowController* window = Window();
-    if (window) window->DecreaseProgressBarValue();
+    if (window) window->ShowSpendableKeys();
     if (!window) return;
     // The last closed chest ends the opening even with keys left, else the window has no way out.
     const bool lastChest = _openedChests + 1 >= window->GetPrizeCount();

@@ -1,5 +1,7 @@
 #include "rewards/prize_machine_window_controller.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "gui/window_rules.h"
 #include "platform/reflect/registry.h"
@@ -38,7 +40,7 @@ constexpr const char* NOT_ENOUGH_SHOW = "NotEnoughShow";
 
 void PrizeMachineWindowController::Show() {
     window_rules::Play(_selectBoxTextAnimator.get(), SELECT_ACTIVE);
-    DefaultSetupProgressBarValue();
+    ShowSpendableKeys();
     window_rules::Play(_cancelAnimation.get(), CANCEL_HIDDEN);
     for (platform::Ref<PrizeComponent>& prize : _prizeComponents) {
         if (prize) prize->SetupAsDefault();
@@ -67,7 +69,7 @@ void PrizeMachineWindowController::SwitchMainToAds() {
 }
 
 void PrizeMachineWindowController::SwitchAdsToMain() {
-    DefaultSetupProgressBarValue();
+    ShowSpendableKeys();
     window_rules::PlayUnlessIn(_animator.get(), SWITCH_ADS_TO_MAIN, {MAIN_IDLE});
     window_rules::Play(_cancelAnimation.get(), CANCEL_HIDDEN);
 }
@@ -85,19 +87,16 @@ void PrizeMachineWindowController::SetupSkinRewardIcon(const std::string& sprite
     if (_skinReward) _skinReward->SetActive(!sprite.empty());
 }
 
-void PrizeMachineWindowController::DecreaseProgressBarValue() {
-    if (_currentProgressBarIndex >= static_cast<int>(_progressBarElements.size())) return;
-    if (platform::GameObject* element =
-            _progressBarElements[static_cast<std::size_t>(_currentProgressBarIndex)])
-        element->SetActive(false);
-    ++_currentProgressBarIndex;
-}
-
-void PrizeMachineWindowController::DefaultSetupProgressBarValue() {
-    for (platform::Ref<platform::GameObject>& element : _progressBarElements) {
-        if (element) element->SetActive(true);
+void PrizeMachineWindowController::ShowSpendableKeys() {
+    const GameManager* manager = GameManager::Instance();
+    const long long keys = manager ? static_cast<long long>(manager->KeysCount) + manager->AdsKeysCount : 0;
+    // The bar empties from its first element, as keys are spent.
+    const long long elements = static_cast<long long>(_progressBarElements.size());
+    const long long hidden = std::clamp(elements - keys, 0LL, elements);
+    for (std::size_t i = 0; i < _progressBarElements.size(); ++i) {
+        if (platform::GameObject* element = _progressBarElements[i])
+            element->SetActive(static_cast<long long>(i) >= hidden);
     }
-    _currentProgressBarIndex = 0;
 }
 
 void PrizeMachineWindowController::LockUi(bool lockUi) {

@@ -25,7 +25,6 @@ public:
     platform::Ref<platform::GameObject> _lockUiObject;
     std::vector<platform::Ref<PrizeComponent>> _prizeComponents;
     platform::Ref<platform::Animator> NoAdsAvailable;
-    int _currentProgressBarIndex = 0;
 
     void Show();
     void ShowHide(bool show);
@@ -36,8 +35,9 @@ public:
     void ShowSkipButton();
     // Empty: no special prize.
     void SetupSkinRewardIcon(const std::string& sprite);
-    void DecreaseProgressBarValue();
-    void DefaultSetupProgressBarValue();
+    // The key bar shows one element for each key that can still be spent, stored and video keys
+    // alike (all of them when there are more keys than elements).
+    void ShowSpendableKeys();
     void LockUi(bool lockUi);
     int GetPrizeCount() const { return static_cast<int>(_prizeComponents.size()); }
     void ShowAds_GUIAction();

@@ -11,6 +11,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/graphic.h"
 #include "rewards/prize_machine_controller.h"
+#include "rewards/prize_machine_window_controller.h"
 #include "rewards/skins_controller.h"
 
 namespace {
@@ -82,6 +83,42 @@ TEST_F(PrizeMachineWindowTest, TheLastChestOffersTheWayOutEvenWithKeysLeft) {
     Tap(CONTENT + "/Main/Prompt/TapToContinueButton");
     RunSeconds(0.5f);
     EXPECT_EQ(State(MACHINE), "Hidden");
+}
+
+// The key bar shows the keys that can still be spent, stored and video keys alike: video keys left
+// from an earlier opening count, and a single stored key shows one element.
+TEST_F(PrizeMachineWindowTest, TheKeyBarShowsEveryKeyThatCanStillBeSpent) {
+    struct Case {
+        int stored;
+        int video;
+    };
+    for (const Case& c : {Case{1, 0}, Case{1, 2}, Case{0, 2}, Case{3, 2}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + " stored, " + std::to_string(c.video) + " video");
+        config().GameCurrency = CurrencyTypeEnum::Keys;
+        config().MinimalKeysForShowWindow = 0;
+        platform::PlayerPrefs::SetInt("keys", c.stored);
+        LoadScene();
+        game().AdsKeysCount = c.video;
+        gui().ShowPrizeMachineOrDone();
+        RunSeconds(2);
+        auto* window = platform::FindObjectOfType<PrizeMachineWindowController>(true);
+        ASSERT_NE(window, nullptr);
+        const int elements = static_cast<int>(window->_progressBarElements.size());
+        auto shown = [&] {
+            int count = 0;
+            for (const auto& element : window->_progressBarElements)
+                count += element && element->activeSelf();
+            return count;
+        };
+        for (int left = c.stored + c.video, chest = 1; left > 0; --left, ++chest) {
+            EXPECT_EQ(shown(), std::min(left, elements)) << left << " keys left";
+            ASSERT_TRUE(Tappable(Chest(chest))) << chest;
+            Tap(Chest(chest));
+            RunSeconds(0.5f);
+        }
+        EXPECT_EQ(shown(), 0);
+        EXPECT_EQ(game().KeysCount + game().AdsKeysCount, 0);
+    }
 }
 
 }  // namespace
