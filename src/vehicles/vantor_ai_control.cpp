@@ -41,14 +41,14 @@ VANTOR_REGISTER_COMPONENT(VantorAIControl) {
     type.Field("m_ReachTargetThreshold", &VantorAIControl::m_ReachTargetThreshold);
     type.Field("MaxRaycastDistance", &VantorAIControl::MaxRaycastDistance);
     type.Field("SpeedLimitForReverseMove", &VantorAIControl::SpeedLimitForReverseMove);
-    type.Field("HeadwaySpeed", &VantorAIControl::HeadwaySpeed);
+    type.Field("HeadwayDistance", &VantorAIControl::HeadwayDistance);
     type.Field("StuckThrottle", &VantorAIControl::StuckThrottle);
-    type.Field("HeadwayTurnRate", &VantorAIControl::HeadwayTurnRate);
     type.Field("StuckTimeForReverse", &VantorAIControl::StuckTimeForReverse);
     type.Field("MinReverseTime", &VantorAIControl::MinReverseTime);
     type.Field("MaxReverseTime", &VantorAIControl::MaxReverseTime);
     type.Field("ReverseSteer", &VantorAIControl::ReverseSteer);
     type.Field("BackingSpeed", &VantorAIControl::BackingSpeed);
+    type.Field("ContactReverseRest", &VantorAIControl::ContactReverseRest);
     type.Field("FlippedUp", &VantorAIControl::FlippedUp);
     type.Field("FlipRecoveryTime", &VantorAIControl::FlipRecoveryTime);
 }
@@ -127,13 +127,17 @@ void VantorAIControl::Drive() {
     TrackHeadway(accel);
 }
 
-// Throttle on and no headway (neither driving on nor turning) for StuckTimeForReverse: the car is
-// pinned (a wall, a step, another car) and backs out.
+// Throttle on and the car no further than HeadwayDistance from where it was StuckTimeForReverse ago:
+// it is pinned (a wall, a kerb, a step, another car) and backs out. Distance, not speed, so a car
+// rocking against an obstacle is not taken for one driving on.
 void VantorAIControl::TrackHeadway(float accel) {
-    const platform::RigidBody* body = Body();
-    const float turnRate = body ? glm::length(body->angularVelocity()) * math::kRadToDeg : 0.0f;
-    const bool pinned = accel >= StuckThrottle && ForwardSpeed() < HeadwaySpeed && turnRate < HeadwayTurnRate;
-    _stuckTime = pinned ? _stuckTime + platform::Time::fixedDeltaTime() : 0;
+    const Vector3 position = transform().position();
+    if (accel < StuckThrottle || glm::distance(position, _headwayAnchor) > HeadwayDistance) {
+        _headwayAnchor = position;
+        _stuckTime = 0;
+        return;
+    }
+    _stuckTime += platform::Time::fixedDeltaTime();
     if (_stuckTime >= StuckTimeForReverse) StartReverse();
 }
 
@@ -186,8 +190,10 @@ void VantorAIControl::Reverse() {
 
 void VantorAIControl::EndReverse() {
     _needReverse = false;
+    _reverseEndTime = platform::Time::time();
     _reverseTime = 0;
     _stuckTime = 0;
+    _headwayAnchor = transform().position();
     if (AICarController* planner = m_CarController->_aICarController.get()) planner->Replan();
 }
 
@@ -215,7 +221,8 @@ bool VantorAIControl::ObstacleAround() const {
 }
 
 // Another bot or the player's car: aim past it for a while; touching it almost still with the other
-// car ahead starts a reverse (backing away from a car behind would only push into it).
+// car ahead starts a reverse (backing away from a car behind would only push into it), unless a
+// reverse ended moments ago (two cars would otherwise back and bump for ever).
 void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
     if (!collision.rigidbody) return;
     const platform::GameObject& touched = collision.rigidbody->gameObject();
@@ -228,5 +235,7 @@ void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
     const float bearing = Bearing(car.InverseTransformPoint(other));
     m_AvoidPathOffset = -(bearing >= 0 ? 1.0f : -1.0f) * m_LateralWanderDistance;
     const VantorController* controller = m_CarController.get();
-    if (ahead && controller && controller->CurrentSpeed() < SpeedLimitForReverseMove) StartReverse();
+    const bool rested = platform::Time::time() >= _reverseEndTime + ContactReverseRest;
+    if (ahead && rested && controller && controller->CurrentSpeed() < SpeedLimitForReverseMove)
+        StartReverse();
 }

@@ -4,9 +4,9 @@
 // calls VantorController::Move with the throttle or brake that closes the gap. Touching another
 // bot makes it aim past that bot for a second (slower when the other is ahead). A reverse manoeuvre
 // frees a pinned car: it starts when the car has made no headway with the throttle on for
-// StuckTimeForReverse, or when it touches a car ahead of it (a bot or the player's) while almost
-// still, never from a contact behind. The car then backs up counter-steered (its nose swings
-// towards the target) for at least MinReverseTime and at most MaxReverseTime, and stops once
+// StuckTimeForReverse (moved no further than HeadwayDistance), or when it touches a car ahead of it (a bot or
+// the player's) while almost still, never from a contact behind. The car then backs up counter-steered (its
+// nose swings towards the target) for at least MinReverseTime and at most MaxReverseTime, and stops once
 // nothing lies within MaxRaycastDistance ahead or to the sides or once it no longer backs; then
 // the planner plans the path again from where the car is. A bot on its side or roof for
 // FlipRecoveryTime is put back on its wheels. A bot whose target is missing or that is not driving
@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/object/component.h"
+#include "platform/object/math.h"
 #include "platform/object/object.h"
 
 namespace platform {
@@ -46,13 +47,12 @@ public:
     float MaxRaycastDistance = 10;
     // Miles per hour.
     float SpeedLimitForReverseMove = 1;
-    // Below this forward speed (mph), turning slower than HeadwayTurnRate (degrees per second), with
-    // at least StuckThrottle, the car makes no headway; for StuckTimeForReverse (seconds) so, it
-    // reverses. A bot crawling round its destination asks for little throttle.
-    float HeadwaySpeed = 2;
-    float HeadwayTurnRate = 15;
+    // With at least StuckThrottle the car should get further than HeadwayDistance (metres) within
+    // StuckTimeForReverse (seconds); when it does not, it reverses. A bot crawling round its
+    // destination asks for little throttle.
+    float HeadwayDistance = 1;
     float StuckThrottle = 0.5f;
-    float StuckTimeForReverse = 1;
+    float StuckTimeForReverse = 2;
     // Seconds a reverse lasts at least and at most.
     float MinReverseTime = 0.8f;
     float MaxReverseTime = 2.5f;
@@ -60,6 +60,8 @@ public:
     float ReverseSteer = 1;
     // Below this backward speed (mph) a reversing car no longer backs.
     float BackingSpeed = 0.5f;
+    // Seconds after a reverse in which a contact starts no new one.
+    float ContactReverseRest = 1.5f;
     // A car whose up direction has less than this upward component lies on its side or roof; after
     // this many seconds so it is put back on its wheels.
     float FlippedUp = 0.5f;
@@ -73,8 +75,10 @@ public:
     float m_AvoidPathOffset = 0;
     bool _needReverse = false;
     float _stuckTime = 0;
+    platform::Vector3 _headwayAnchor{0};
     float _reverseTime = 0;
     float _reverseSteer = 0;
+    float _reverseEndTime = -1e9f;
     float _flippedTime = 0;
 
     void Awake() override;

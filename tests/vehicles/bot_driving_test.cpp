@@ -146,7 +146,7 @@ TEST_F(BotDrivingTest, ABotNosedIntoAWallLeavesIt) {
     bot.Run(destination, false);
     const Vector3 start = bot.Car->position();
     EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), start) > 6; },
-                                5 * vehicletest::kStepsPerSecond))
+                                6 * vehicletest::kStepsPerSecond))
         << "it leaves the wall within a few seconds";
     EXPECT_TRUE(engine.RunUntil([&] { return glm::distance(bot.Car->position(), destination) < 6; },
                                 15 * vehicletest::kStepsPerSecond));
