@@ -1,8 +1,11 @@
 #include "round/countdown_data.h"
 
+#include <vector>
+
 #include "platform/anim/animator.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/text_mesh_3d.h"
 
 using platform::GameObject;
@@ -25,6 +28,13 @@ void SetActive(const platform::Ref<GameObject>& object, bool active) {
     if (GameObject* target = object.get()) target->SetActive(active);
 }
 }  // namespace
+
+void CountdownData::Awake() {
+    std::vector<platform::ParticleSystem*> systems;
+    for (const platform::Ref<GameObject>* effect : {&FailFX, &OkFX})
+        if (GameObject* object = effect->get()) object->GetComponentsInChildren(systems, true);
+    for (platform::ParticleSystem* system : systems) system->Emit(0);  // sizes its pool
+}
 
 void CountdownData::ShowCountdown(bool fail) {
     SetActive(Proxy, true);

@@ -4,7 +4,8 @@
 // controller has a state "critical" for the last seconds of a zone cycle. Proxy is the visible
 // body, shown from the warning stage on. SafeZoneEnter/SafeZoneExit are the listeners the zone
 // controller hangs on the car's agent events: they switch the effects whether or not the body is
-// shown. Main thread only.
+// shown. Both effects size their particle pools when the marker wakes, so their first showing in
+// play never reaches the heap. Main thread only.
 #pragma once
 
 #include <string>
@@ -32,6 +33,7 @@ public:
     platform::Ref<platform::GameObject> Proxy;
 
     // Shows Proxy and the effect for `fail`; the animation starts over from its beginning.
+    void Awake() override;
     void ShowCountdown(bool fail);
     // The effect for `fail` and the animation state "critical"; Proxy is left as it is.
     void CriticalCountdown(bool fail);

@@ -41,7 +41,9 @@ constexpr int kMaxStateChangesPerStep = 16;
 
 const AnimatorController* Animator::Prepared() const {
     AnimatorController* asset = controller.get();
-    if (asset)
+    // Only the first call prepares (and names the asset for its log lines): the later ones, every
+    // state query of a running game, build no text.
+    if (asset && !asset->prepared())
         asset->Prepare(controller.path().empty() ? "animator controller of '" + gameObject().name + "'"
                                                  : controller.path());
     return asset;
@@ -213,7 +215,8 @@ void Animator::Update() {
 }
 
 void Animator::OnEnable() {
-    bool restart = _wasDisabled && !_writing && !keepStateOnDisable && _bound && _bound.get() == controller.get();
+    bool restart =
+        _wasDisabled && !_writing && !keepStateOnDisable && _bound && _bound.get() == controller.get();
     _wasDisabled = false;
     // A controller that is new binds and enters its default states anyway.
     if (EnsureBound() && restart) EnterDefaults();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -237,6 +238,28 @@ constexpr std::uint64_t kTranslucentBit = 1ull << 63;
 constexpr float kShadowHalfExtent = 38;
 constexpr float kShadowDepth = 260;
 
+}  // namespace
+
+// The six planes bounding a view-projection's clip volume, each pointing inwards.
+SceneRenderer::Frustum SceneRenderer::Frustum::Of(const Matrix4x4& m) {
+    const Vector4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    Frustum frustum;
+    for (int axis = 0; axis < 3; ++axis) {
+        frustum.planes[2 * axis] = rows[3] + rows[axis];
+        frustum.planes[2 * axis + 1] = rows[3] - rows[axis];
+    }
+    for (Vector4& plane : frustum.planes) plane /= std::max(glm::length(Vector3(plane)), 1e-12f);
+    return frustum;
+}
+
+bool SceneRenderer::Frustum::Touches(Vector3 centre, float radius) const {
+    for (const Vector4& plane : planes)
+        if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
+namespace {
+
 void CopyColor(float (&out)[4], const Color& color) {
     out[0] = color.r;
     out[1] = color.g;
@@ -352,10 +375,12 @@ void SceneRenderer::RecordPoses() {
     }
 }
 
-void SceneRenderer::Gather(const ViewState& view, float interpolation) {
+void SceneRenderer::Gather(const ViewState& view, const Matrix4x4& lightViewProjection, float interpolation) {
     _items.clear();
     _scratchInstances.clear();
     const Vector3 forward = view.rotation * math::Forward();
+    const Frustum seen = Frustum::Of(view.viewProjection);
+    const Frustum shadowed = Frustum::Of(lightViewProjection);
     for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
         const GameObject& object = renderer->gameObject();
         if ((view.cullingMask & (1 << (object.layer & 31))) == 0) continue;
@@ -370,6 +395,13 @@ void SceneRenderer::Gather(const ViewState& view, float interpolation) {
         }
         Matrix4x4 model = glm::translate(Matrix4x4(1), pose.position) * glm::mat4_cast(pose.rotation) *
                           glm::scale(Matrix4x4(1), pose.scale) * renderer->ShapeMatrix();
+        // Neither in view nor casting into the shadow map's box: nothing to draw.
+        const Vector3 centre(model[3]);
+        const float radius = 0.5f * std::sqrt(glm::dot(Vector3(model[0]), Vector3(model[0])) +
+                                              glm::dot(Vector3(model[1]), Vector3(model[1])) +
+                                              glm::dot(Vector3(model[2]), Vector3(model[2])));
+        if (!seen.Touches(centre, radius) && !(renderer->castShadows && shadowed.Touches(centre, radius)))
+            continue;
         Instance instance;
         std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
         CopyColor(instance.color, renderer->color);
@@ -522,7 +554,7 @@ bool SceneRenderer::DrawSky(const ViewState& view) {
 void SceneRenderer::Draw(const ViewState& view, float interpolation, float time) {
     _drawCalls = 0;
     _instancesDrawn = 0;
-    Gather(view, interpolation);
+    Gather(view, LightViewProjection(view, CurrentSun().towards), interpolation);
     DrawGathered(view, time, true);
 }
 

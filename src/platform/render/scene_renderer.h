@@ -85,7 +85,15 @@ private:
     // Sorts the gathered items (by mesh, translucent ones last) and uploads their instances.
     void SortAndUpload();
     void DrawGathered(const ViewState& view, float time, bool allowShadows);
-    void Gather(const ViewState& view, float interpolation);
+    struct Frustum {
+        Vector4 planes[6];
+        static Frustum Of(const Matrix4x4& viewProjection);
+        // Whether a sphere reaches inside.
+        bool Touches(Vector3 centre, float radius) const;
+    };
+
+    // Every renderer seen by the view or casting into the shadow map.
+    void Gather(const ViewState& view, const Matrix4x4& lightViewProjection, float interpolation);
     void DrawShadows(const Matrix4x4& lightViewProjection);
     void DrawItems(std::size_t begin, std::size_t end, bool shadowPass);
     Matrix4x4 LightViewProjection(const ViewState& view, Vector3 towardsSun) const;
