@@ -36,6 +36,7 @@ VANTOR_REGISTER_COMPONENT(CustomizeWindowController) {
     type.Field("FirstColorLock", &CustomizeWindowController::FirstColorLock);
     type.Field("SecondColorLock", &CustomizeWindowController::SecondColorLock);
     type.Field("ThirdColorLock", &CustomizeWindowController::ThirdColorLock);
+    type.Field("ColorWornMarks", &CustomizeWindowController::ColorWornMarks);
     type.Field("CurrentSelectedSkin", &CustomizeWindowController::CurrentSelectedSkin);
     type.Method("UnlockRandomSkin", &CustomizeWindowController::UnlockRandomSkin);
     type.Method("UpdateUnlockButtonState", &CustomizeWindowController::UpdateUnlockButtonState);
@@ -285,6 +286,9 @@ void CustomizeWindowController::FillColorPanel(int skinIndex) {
         if (platform::Image* swatch = swatches[color - 1]->get(); swatch && paint)
             swatch->color = paint->Body;
     }
+    const int worn = skins ? skins->WornColorNumber(skinIndex) : 1;
+    for (std::size_t mark = 0; mark < ColorWornMarks.size(); ++mark)
+        SetShown(ColorWornMarks[mark], static_cast<int>(mark) + 1 == worn);
 }
 
 void CustomizeWindowController::SelectSkin(int skinIndex, const std::string& firstColor,
@@ -315,6 +319,7 @@ void CustomizeWindowController::SelectColor(int index) {
     if (!manager || !manager->IsColorUnlocked(CurrentSelectedSkin, index)) return;
     if (SkinsController* skins = SkinsController::Instance())
         skins->ChangeColor(manager->CurrentSkin, index, true);
+    FillColorPanel(CurrentSelectedSkin);
 }
 
 void CustomizeWindowController::UnlockNextColor() {

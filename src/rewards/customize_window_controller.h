@@ -83,6 +83,8 @@ public:
     platform::Ref<platform::GameObject> FirstColorLock;
     platform::Ref<platform::GameObject> SecondColorLock;
     platform::Ref<platform::GameObject> ThirdColorLock;
+    // Marks of the swatches, in colour order: the worn colour's is shown.
+    std::vector<platform::Ref<platform::GameObject>> ColorWornMarks;
     int CurrentSelectedSkin = 10;
 
     // ---- CustomizeWindowLink (SkinsController) ----

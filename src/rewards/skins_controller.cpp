@@ -262,14 +262,15 @@ void SkinsController::ChangeColor(int skinIndex, int color, bool needChangePrevi
 
 const SkinColor* SkinsController::WornColor(int skinIndex) const {
     const Skin* skin = FindSkin(skinIndex);
-    if (!skin) return nullptr;
+    return skin ? skin->ColorOf(WornColorNumber(skinIndex)) : nullptr;
+}
+
+int SkinsController::WornColorNumber(int skinIndex) const {
+    const Skin* skin = FindSkin(skinIndex);
     const GameManager* gameManager = GameManager::Instance();
-    if (gameManager) {
-        const int stored = gameManager->GetSkinState(skinIndex).CurrentColor;
-        const SkinColor* paint = skin->ColorOf(stored);
-        if (paint && gameManager->IsColorUnlocked(skinIndex, stored)) return paint;
-    }
-    return skin->ColorOf(1);
+    if (!skin || !gameManager) return 1;
+    const int stored = gameManager->GetSkinState(skinIndex).CurrentColor;
+    return skin->ColorOf(stored) && gameManager->IsColorUnlocked(skinIndex, stored) ? stored : 1;
 }
 
 std::vector<Skin> SkinsController::GetSkins(SkinUniqueness uniqueness) const {

@@ -78,6 +78,8 @@ public:
     // The paint a skin wears: its stored colour when that colour is unlocked, else its first; null
     // for a skin without paints.
     const SkinColor* WornColor(int skinIndex) const;
+    // The number (1 to 3) of that paint.
+    int WornColorNumber(int skinIndex) const;
     // Every catalogue skin of that class, in catalogue order.
     std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
     std::vector<int> GetCommonSkinIndexes() const override;

@@ -323,9 +323,17 @@ TEST_F(CustomizeWindowTest, AChosenColourPaintsTheCarAndThePreviewAndIsWornAfter
         EXPECT_EQ(Ui(panel + "/Swatch" + std::to_string(color)).GetComponent<platform::Image>()->color,
                   skin.Colors[color - 1].Body);
 
+    auto wornMarks = [&] {
+        std::vector<bool> shown;
+        for (int color = 1; color <= 3; ++color)
+            shown.push_back(Ui(panel + "/Swatch" + std::to_string(color) + "/Worn").activeInHierarchy());
+        return shown;
+    };
+    EXPECT_EQ(wornMarks(), (std::vector<bool>{true, false, false}));
     Tap(panel + "/NewColorButton/Content");
     RunSeconds(2);
     Tap(panel + "/Swatch2");
+    EXPECT_EQ(wornMarks(), (std::vector<bool>{false, true, false}));
     auto bodyColors = [](const platform::GameObject* car) {
         std::vector<platform::Color> colors;
         std::vector<platform::MeshRenderer*> renderers;
