@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "platform/resources/resources.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/sdk_overrides.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -49,18 +51,22 @@ void ApplyServiceOverrides(const LaunchOptions& options) {
 
 // Runs frames (in the window when there is one) until `done` holds, maxFrames pass (negative: no
 // limit) or the window stops (closed, or its scripted screenshot taken). While `unseen` holds, a
-// window run steps the game without drawing it. Returns the frames run.
+// window run steps the game without drawing it; `drawn` follows each frame it draws. Returns the
+// frames run.
 int RunFrames(platform::Engine& engine, WindowSession* window, int maxFrames,
-              const std::function<bool()>& done, const std::function<bool()>& unseen = {}) {
+              const std::function<bool()>& done, const std::function<bool()>& unseen = {},
+              const std::function<void()>& drawn = {}) {
     int frame = 0;
     while (maxFrames < 0 || frame < maxFrames) {
         bool goOn = true;
-        if (!window)
+        if (!window) {
             engine.Frame();
-        else if (unseen && unseen())
+        } else if (unseen && unseen()) {
             goOn = window->StepUnseen(engine);
-        else
+        } else {
             goOn = window->Frame(engine, frame + 1 == maxFrames);
+            if (drawn) drawn();
+        }
         ++frame;
         if (!goOn || (done && done())) break;
     }
@@ -114,6 +120,33 @@ std::optional<int> ReplayOptions(const LaunchOptions& given, LaunchOptions& opti
     return std::nullopt;
 }
 
+// --shots: a picture every `every` seconds of game time from `from` on; the frames between are not
+// drawn, so a whole round's pictures take little more than the round's simulation.
+class PictureSeries {
+public:
+    explicit PictureSeries(const LaunchOptions& options)
+        : _dir(options.shots), _every(options.shotEvery), _next(options.shotsFrom) {}
+    bool active() const { return !_dir.empty(); }
+    bool Unseen() const { return active() && !Due(); }
+    // After a drawn frame: writes it when a picture is due.
+    void Drawn(const WindowSession& window) {
+        if (!active() || !Due()) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "shot-%04d.png", _taken++);
+        window.SavePicture(_dir / name);
+        _next += _every;
+    }
+
+private:
+    // The frame about to run ends at or after the picture's time.
+    bool Due() const { return platform::Time::time() + platform::Time::fixedDeltaTime() >= _next - 1e-4f; }
+
+    std::filesystem::path _dir;
+    float _every;
+    float _next;
+    int _taken = 0;
+};
+
 // Writes the recording when the run ends, however it ends.
 struct RecordingWriter {
     SessionRecording recording;
@@ -155,14 +188,14 @@ int RunGame(const LaunchOptions& given) {
     engineOptions.seeded = options.seedGiven;
     engineOptions.wallClockOffset = options.clockOffsetSeconds;
     std::unique_ptr<WindowSession> window = WindowSession::Open(options);
-    if (!window && !options.screenshot.empty()) {
-        platform::Debug::LogError("--screenshot needs a window, and none could be opened");
+    if (!window && (!options.screenshot.empty() || !options.shots.empty())) {
+        platform::Debug::LogError("--screenshot and --shots need a window, and none could be opened");
         return 1;
     }
     engineOptions.headless = !window;
     // Scripted screenshots advance one fixed step a frame, so frame N shows the same every run.
     // Replays do too, so the window shows the recorded run step for step.
-    engineOptions.steppedClock = !options.screenshot.empty() || replay.has_value();
+    engineOptions.steppedClock = !options.screenshot.empty() || !options.shots.empty() || replay.has_value();
     platform::Engine engine(engineOptions);
     if (!engine.startError().empty()) {
         platform::Debug::LogError("Not starting: " + engine.startError());
@@ -222,9 +255,12 @@ int RunGame(const LaunchOptions& given) {
         driver.SetReplay(&*replay);
     }
     int maxFrames = options.frames >= 0 ? options.frames : kAutoplayFramesPerLevel * options.levels;
+    PictureSeries pictures(options);
+    if (pictures.active()) std::filesystem::create_directories(options.shots);
     const int ran = RunFrames(
         engine, window.get(), maxFrames, [&] { return driver.Finished() || NoLevelLoads(); },
-        [&] { return replay && driver.LevelUnderWay() < options.watchLevel; });
+        [&] { return (replay && driver.LevelUnderWay() < options.watchLevel) || pictures.Unseen(); },
+        [&] { pictures.Drawn(*window); });
     if (NoLevelLoads()) return StopForNoLevel();
     const std::string played =
         std::to_string(driver.LevelsPlayed()) + " of " + std::to_string(options.levels) + " levels";

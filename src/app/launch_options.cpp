@@ -203,8 +203,8 @@ namespace {
 // The command line without the options that only say where a run keeps its files, whether it has a
 // window or how it is recorded: what replays the run elsewhere.
 std::vector<std::string> ReplayWords(int argc, char** argv) {
-    static const char* const kPlaceOptions[] = {"--data-dir", "--report", "--record", "--replay", "--resources",
-                                                "--screenshot", "--watch-level"};
+    static const char* const kPlaceOptions[] = {"--data-dir",  "--report",     "--record",      "--replay",
+                                                "--resources", "--screenshot", "--watch-level", "--shots"};
     std::vector<std::string> words;
     for (int index = 1; index < argc; ++index) {
         const std::string word = argv[index];
@@ -269,6 +269,17 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_option("--screenshot", options.screenshot,
                    "Window runs: write the last frame to this PNG file and exit (with --frames N: frame N)")
         ->type_name("FILE");
+    app.add_option("--shots", options.shots,
+                   "Window runs: write a picture every --shot-every seconds of game time into this folder "
+                   "(shot-0000.png, ...), until --frames or the autoplay's levels end")
+        ->type_name("DIR");
+    app.add_option("--shot-every", options.shotEvery,
+                   "Seconds of game time between --shots pictures (default 2)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.02f, 3600.0f));
+    app.add_option("--shots-from", options.shotsFrom, "Game time of the first --shots picture (default 0)")
+        ->type_name("SECONDS")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--tap", options.taps,
                    "Window runs: tap this object (a path such as "
                    "Gui/Canvas/MainScreen/Content/SettingsButton) once it "
@@ -310,7 +321,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         ->type_name("NAME");
     app.add_option("--record", options.record, "Keep the run's seed, options and pointer input in this file")
         ->type_name("FILE");
-    app.add_option("--replay", options.replay, "Play a --record file again exactly, in the window or --headless")
+    app.add_option("--replay", options.replay,
+                   "Play a --record file again exactly, in the window or --headless")
         ->type_name("FILE");
     app.add_option("--watch-level", options.watchLevel,
                    "With --replay in the window: run the levels before this one unseen, as fast as they can")

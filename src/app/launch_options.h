@@ -29,6 +29,11 @@ struct LaunchOptions {
     platform::LogLevel logLevel = platform::LogLevel::Info;
     // Window runs: write the last frame (see frames) to this PNG and exit.
     std::filesystem::path screenshot;
+    // Window runs: a picture every shotEvery seconds of game time from shotsFrom on, written as
+    // DIR/shot-NNNN.png (stepped one fixed step a frame; the frames between are not drawn).
+    std::filesystem::path shots;
+    float shotEvery = 2.0f;
+    float shotsFrom = 0.0f;
     // Window runs: objects tapped in order, and the object whose showing takes the screenshot.
     std::vector<std::string> taps;
     std::string shootWhen;

@@ -101,6 +101,10 @@ bool WindowSession::StepUnseen(platform::Engine& engine) {
     return true;
 }
 
+bool WindowSession::SavePicture(const std::filesystem::path& file) const {
+    return _window->SaveScreenshot(file);
+}
+
 bool WindowSession::Frame(platform::Engine& engine, bool last) {
     if (!_window->PumpEvents(engine)) return false;
     auto started = std::chrono::steady_clock::now();

@@ -35,6 +35,8 @@ public:
     // One frame of the game with nothing drawn (a replay running up to the level it shows); the
     // window still answers its events. False once it closes.
     bool StepUnseen(platform::Engine& engine);
+    // Writes the picture drawn last to `file`; false (with an error) when it cannot.
+    bool SavePicture(const std::filesystem::path& file) const;
     // Whether the screenshot asked for was written (true when none was asked for).
     bool screenshotWritten() const { return _screenshot.empty() || _screenshotWritten; }
 

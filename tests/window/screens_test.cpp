@@ -167,6 +167,28 @@ TEST_F(ScreensTest, AnAutoplayRunStoppedAtItsShotSucceeds) {
     EXPECT_EQ(picture.width, 540);
 }
 
+// A series of pictures on the game clock: one at each interval from its start, the frames between not drawn.
+TEST_F(ScreensTest, ShotsArePicturesEveryIntervalOfGameTime) {
+    const std::filesystem::path shots = dataDir / "shots";
+    std::string command = "'" + binary.string() + "' --data-dir '" + dataDir.string() + "' --shots '" +
+                          shots.string() +
+                          "' --shot-every 0.5 --shots-from 0.2 --frames 100 --consent-flow off --autoplay "
+                          "--debug-level levels/open_field >/dev/null 2>&1";
+    std::system(command.c_str());
+    // 100 steps are 2 s of game time: pictures at 0.2, 0.7, 1.2 and 1.7 s.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"shot-0000.png", "shot-0001.png", "shot-0002.png", "shot-0003.png"}));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load((shots / "shot-0003.png").c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    stbi_image_free(data);
+    EXPECT_EQ(width, 540);
+}
+
 TEST_F(ScreensTest, ScreenshotNeedsAWindow) {
     std::string command = "SDL_VIDEODRIVER=no-such-driver '" + binary.string() + "' --data-dir '" +
                           dataDir.string() + "' --screenshot '" + (dataDir / "x.png").string() +
