@@ -83,8 +83,8 @@ public:
     // (min, max) clamp of Radius; max is also the scatter radius around the respawn point.
     platform::Vector2 RadiusLimits{1, 30};
     // No zone shrinks below this radius, whatever RadiusLimits says: a car must be able to stop
-    // inside it.
-    float SmallestRadius = 4;
+    // inside it (the largest body's half-diagonal is about 2.1 m).
+    float SmallestRadius = 2.5f;
     float Radius = 0;
     float WarningStageCountdownTime = 10;
     float CriticalStageCountdownTime = 5;

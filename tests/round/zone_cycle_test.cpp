@@ -273,7 +273,7 @@ TEST_F(RoundTest, TheRadiusGrowsOrShrinksAfterSurvivedCyclesWithinItsLimits) {
     };
     // The last case shrinks past the limits' minimum: it stops at the smallest radius a car stops in.
     for (const Case& c :
-         {Case{1, {1, 30}, 30}, Case{-12, {8, 30}, 8}, Case{-5, {1, 30}, 20}, Case{-20, {1, 30}, 4}}) {
+         {Case{1, {1, 30}, 30}, Case{-12, {8, 30}, 8}, Case{-5, {1, 30}, 20}, Case{-20, {1, 30}, 2.5f}}) {
         ArenaOptions options;
         options.cycle = 1;
         options.deltaRadius = c.delta;
