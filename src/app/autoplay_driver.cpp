@@ -9,12 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_manager.h"
-#include "core/levels_preset.h"
 #include "gui/gui_controller.h"
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
-#include "platform/sdk/ad_network.h"
 #include "platform/object/game_object.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/time/time.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
@@ -78,7 +77,9 @@ void AutoplayDriver::Configure(int levels, std::ostream& output, std::ostream* r
     _adsHeard = true;
     using platform::AdKind;
     using platform::AdNetwork;
-    AdNetwork::Events(AdKind::Interstitial).Shown.AddListener([this](const std::string&) { ++_ads.interstitials; });
+    AdNetwork::Events(AdKind::Interstitial).Shown.AddListener([this](const std::string&) {
+        ++_ads.interstitials;
+    });
     AdNetwork::Events(AdKind::Rewarded).Shown.AddListener([this](const std::string&) { ++_ads.rewarded; });
 }
 
@@ -169,7 +170,8 @@ void AutoplayDriver::WriteSessionLine() {
     if (!gameManager || !_output) return;
     nlohmann::ordered_json session = {{"levels", _levelsPlayed}, {"carSeconds", Tenths(_carSeconds)}};
     _windows.tally().AddTo(session);
-    session["ads"] = {{"interstitials", _ads.interstitials}, {"rewarded", _ads.rewarded}, {"banners", _ads.banners}};
+    session["ads"] = {
+        {"interstitials", _ads.interstitials}, {"rewarded", _ads.rewarded}, {"banners", _ads.banners}};
     nlohmann::ordered_json line = {{"session", session}};
     AddRewardFigures(line, *gameManager);
     WriteLine(line.dump());
@@ -198,11 +200,9 @@ void AutoplayDriver::TapMainScreen(GuiController& gui) {
     GameManager* gameManager = GameManager::Instance();
     if (!Tap(*tapArea) || !gameManager) return;
     _record.level = gameManager->CurrentLevel;
-    _record.entry = gameManager->EntryForLevel(gameManager->CurrentLevel);
-    const LevelsPreset& levels = gameManager->ActiveLevelsPreset();
-    _record.arena = _record.entry < static_cast<int>(levels.Levels.size())
-                        ? ArenaName(levels.Levels[_record.entry])
-                        : std::string();
+    // The level loaded is the one played: a damaged entry was skipped for the next.
+    _record.entry = gameManager->LoadedEntry();
+    _record.arena = ArenaName(gameManager->LoadedLevelPath());
     _phase = Phase::Starting;
     _startDeadline = Time::frameCount() + kFramesForATap;
 }

@@ -153,6 +153,11 @@ public:
     // No entry of the level list could be built and no level is loaded: the game cannot be played
     // (StartGame refuses, and the app stops with an error).
     bool NoLevelLoads() const { return _noLevelLoads; }
+    // The level list's entry and the template path of the level last built: a damaged entry is
+    // skipped for the next one, so these may differ from EntryForLevel(CurrentLevel). -1 and empty
+    // before the first level.
+    int LoadedEntry() const { return _loadedEntry; }
+    const std::string& LoadedLevelPath() const { return _loadedLevelPath; }
     // The entry of the level list that level number `level` plays (the list cycles forever).
     int EntryForLevel(int level) const;
     void ResetPlayer();
@@ -257,6 +262,10 @@ private:
     platform::GameObject* BuildLevel(int index);
     void RaiseState(GameState state);
     bool _noLevelLoads = false;
+    int _loadedEntry = -1;
+    std::string _loadedLevelPath;
+    // Entry `index`'s template path, or "(unnamed template)".
+    std::string EntryPath(int index) const;
     void RefreshCurrency();
 
     // Scene parts found on use (game_manager_links.h).

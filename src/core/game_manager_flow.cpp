@@ -170,7 +170,11 @@ GameObject* GameManager::CreateLevelObject(int LevelIndex) {
 }
 
 GameObject* GameManager::CreateLevelObject_Internal(int index) {
-    if (_isDebug && _debugLevel) return platform::Instantiate(_debugLevel);
+    if (_isDebug && _debugLevel) {
+        _loadedEntry = index;
+        _loadedLevelPath = _debugLevel.path();
+        return platform::Instantiate(_debugLevel);
+    }
     int count = LevelsCount();
     if (count <= 0) {
         Debug::LogError("The level list is empty; no level can be loaded");
@@ -183,25 +187,34 @@ GameObject* GameManager::CreateLevelObject_Internal(int index) {
     }
     // A missing or broken entry is skipped for the next one, so the player always gets a level.
     for (int attempt = 0; attempt < count; ++attempt) {
-        if (GameObject* level = BuildLevel((index + attempt) % count)) return level;
+        const int entry = (index + attempt) % count;
+        if (GameObject* level = BuildLevel(entry)) {
+            _loadedEntry = entry;
+            _loadedLevelPath = EntryPath(entry);
+            return level;
+        }
     }
     Debug::LogError("No entry of the level list could be loaded");
     return nullptr;
 }
 
+std::string GameManager::EntryPath(int index) const {
+    const LevelsPreset& preset = ActiveLevelsPreset();
+    if (preset.UseResourcesLoading) return preset.Levels[static_cast<std::size_t>(index)];
+    const std::string& path = preset.NonResourcesLevels[static_cast<std::size_t>(index)].path();
+    return path.empty() ? "(unnamed template)" : path;
+}
+
 GameObject* GameManager::BuildLevel(int index) {
     const LevelsPreset& preset = ActiveLevelsPreset();
-    std::string name;
+    const std::string name = EntryPath(index);
     const platform::Template* source = nullptr;
     std::shared_ptr<const platform::Template> loaded;
     if (preset.UseResourcesLoading) {
-        name = preset.Levels[index];
         loaded = platform::Template::Load(name);
         source = loaded.get();
     } else {
-        const platform::TemplateRef& entry = preset.NonResourcesLevels[index];
-        name = entry.path().empty() ? "(unnamed template)" : entry.path();
-        source = entry.get();
+        source = preset.NonResourcesLevels[index].get();
     }
     if (!source) {
         Debug::LogError("Level " + std::to_string(index) + " '" + name +

@@ -3,6 +3,7 @@
 // screen between two levels is the car the next level plays.
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "platform/camera/follow_camera_rig.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"
+#include "platform/reflect/template.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh_3d.h"
@@ -60,6 +63,41 @@ TEST_F(PlayedLevelsTest, TheScoreTheBestAndTheProgressComeFromPlay) {
                                 ",\"best\":" + std::to_string(levelScore)),
               std::string::npos)
         << game.Lines();
+}
+
+// A copy of the shipped resources the test may damage, in use while it lives.
+class ResourcesCopy {
+public:
+    explicit ResourcesCopy(std::filesystem::path root)
+        : _shipped(platform::Resources::Root()), _root(std::move(root)) {
+        std::filesystem::copy(_shipped, _root, std::filesystem::copy_options::recursive);
+        platform::Resources::SetRoot(_root);
+        platform::Template::ClearCache();
+    }
+    ~ResourcesCopy() {
+        platform::Resources::SetRoot(_shipped);
+        platform::Template::ClearCache();
+        std::filesystem::remove_all(_root);
+    }
+    const std::filesystem::path& root() const { return _root; }
+
+private:
+    std::filesystem::path _shipped;
+    std::filesystem::path _root;
+};
+
+// The first arena of the list damaged: the game skips it for the next, and the level's line names
+// the arena that was played.
+TEST_F(PlayedLevelsTest, ADamagedArenaIsSkippedAndTheLineNamesTheArenaPlayed) {
+    ResourcesCopy resources(dataDir.string() + "-resources");
+    std::ofstream(resources.root() / "levels" / "island_ring.json") << R"({"name": "IslandRing", )";
+    HeadlessGame game(dataDir, 5);
+    ASSERT_EQ(game.error(), "");
+    ASSERT_TRUE(game.PlayLevels(1));
+    const std::string lines = game.Lines();
+    EXPECT_NE(lines.find("\"level\":1,\"entry\":1,"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"arena\":\"stepped_plateau\""), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("island_ring"), std::string::npos) << lines;
 }
 
 TEST_F(PlayedLevelsTest, TheNextLevelPlaysTheCarWornOnTheMainScreen) {

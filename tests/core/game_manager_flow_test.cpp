@@ -266,6 +266,9 @@ TEST_F(FlowTest, AMissingBrokenOrRefusedLevelIsSkippedForTheNextEntry) {
     LogCapture capture;
     manager.NextLevel(true, false, false);
     EXPECT_EQ(LoadedLevelName(manager), "Level4");
+    // What was built is what is reported as played.
+    EXPECT_EQ(manager.EntryForLevel(manager.CurrentLevel), 1);
+    EXPECT_EQ(manager.LoadedEntry(), 4);
     EXPECT_EQ(capture.Count(LogLevel::Error, "'levels/does_not_exist' is missing or broken"), 1u);
     EXPECT_EQ(capture.Count(LogLevel::Error, "'tests/not_a_level' is refused: it has no LevelController"),
               1u);
@@ -306,6 +309,8 @@ TEST_F(FlowTest, ResourcePathLevelsLoadFromTheResources) {
     LogCapture capture;
     EXPECT_EQ(manager.NextLevel(true, false, false), 3);
     EXPECT_EQ(LoadedLevelName(manager), "First");
+    EXPECT_EQ(manager.LoadedEntry(), 0);
+    EXPECT_EQ(manager.LoadedLevelPath(), "levels/first");
     EXPECT_EQ(capture.Count(LogLevel::Error, "'levels/broken' is missing or broken"), 1u);
 }
 
