@@ -48,7 +48,7 @@ void VantorWheelEffects::FillPool() {
             ribbon->Clear();
         }
         created->SetActive(false);
-        _marks.push_back({created, 0, 0, false, {}});
+        _marks.push_back({created, 0, false});
     }
 }
 
@@ -90,8 +90,6 @@ void VantorWheelEffects::StartSkidTrail() {
     _skidTrail = mark ? mark->object : nullptr;
     if (!_skidTrail) return;
     mark->laying = true;
-    ++mark->generation;
-    StopRoutine(mark->removal);  // it would find the generation changed and do nothing
     GameObject& trail = *_skidTrail;
     trail.transform().SetParent(&transform(), false);
     trail.transform().SetLocalPosition(Vector3(0, -WheelRadius(), 0));
@@ -119,7 +117,7 @@ VantorWheelEffects::SkidMark* VantorWheelEffects::TakeMark() {
     if (_marks.size() < static_cast<std::size_t>(MAX_SKID_MARKS)) {
         GameObject* created = platform::Instantiate(SkidTrailPrefab);
         if (!created) return nullptr;
-        _marks.push_back({created, 0, 0, false, {}});
+        _marks.push_back({created, 0, false});
         _layingMark = static_cast<int>(_marks.size()) - 1;
         return &_marks.back();
     }
@@ -139,11 +137,13 @@ void VantorWheelEffects::EndSkidTrail() {
     FindDetachedParent();
     mark.object->transform().SetParent(SkidTrailsDetachedParent.get(), true);
     mark.finishedAt = platform::Time::time();
-    mark.removal = StartRoutine(RemoveMarkLater(static_cast<int>(&mark - _marks.data()), mark.generation));
 }
 
-platform::Routine VantorWheelEffects::RemoveMarkLater(int index, int generation) {
-    co_await platform::WaitForSeconds{SKID_TRAIL_LIFETIME};
-    SkidMark& mark = _marks[static_cast<std::size_t>(index)];
-    if (mark.generation == generation && !mark.laying && mark.object) mark.object->SetActive(false);
+void VantorWheelEffects::FixedUpdate() {
+    const float now = platform::Time::time();
+    for (SkidMark& mark : _marks) {
+        if (!mark.laying && mark.object && mark.object->activeSelf() &&
+            now - mark.finishedAt >= SKID_TRAIL_LIFETIME)
+            mark.object->SetActive(false);
+    }
 }

@@ -15,7 +15,6 @@
 #include "platform/object/component.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
-#include "platform/routine/routine.h"
 
 #include <vector>
 
@@ -44,6 +43,9 @@ public:
     float SkidGraceSeconds = 0.3f;
 
     void Start() override;
+    // Takes marks left SKID_TRAIL_LIFETIME seconds ago off the ground, without a routine (and a
+    // pooled frame) per mark.
+    void FixedUpdate() override;
 
     void EmitTyreSmoke();
     // Starts a new mark that follows the wheel.
@@ -58,16 +60,13 @@ private:
         platform::Ref<platform::GameObject> object;
         // Game time when the mark was left on the ground; counts up as it is reused.
         float finishedAt = 0;
-        int generation = 0;
         bool laying = false;
-        platform::RoutineHandle removal;
     };
 
     float WheelRadius() const;
     void FindDetachedParent();
     void FillPool();
     SkidMark* TakeMark();
-    platform::Routine RemoveMarkLater(int index, int generation);
 
     std::vector<SkidMark> _marks;
     int _layingMark = -1;
