@@ -14,6 +14,7 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
+#include "platform/resources/resources.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
         return;
     }
     const std::string dataDir = folder;
-    std::string resources = std::filesystem::path(VANTOR_SOURCE_DIR "/resources").string();
+    std::string resources = platform::Resources::FindRoot().root.string();
     for (auto _ : state) {
         const char* argv[] = {binary.c_str(),  "--headless",  "--frames",        "1",    "--data-dir",
                               dataDir.c_str(), "--resources", resources.c_str(), nullptr};

@@ -8,6 +8,5 @@ foreach(source ${bench_sources})
   target_include_directories(bench_${name} PRIVATE tests)
   target_link_libraries(bench_${name} PRIVATE vantor_app vantor_game vantor_platform vantor_platform_deps
                         benchmark::benchmark)
-  target_compile_definitions(bench_${name} PRIVATE VANTOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(bench_${name} vantor)
 endforeach()
