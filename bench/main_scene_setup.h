@@ -16,7 +16,9 @@
 
 class ControlMainScene {
 public:
-    explicit ControlMainScene(platform::Engine& engine) {
+    // `frames`: how many frames it runs the loaded scene for (a caller that times the first frame
+    // runs them itself).
+    explicit ControlMainScene(platform::Engine& engine, int frames = 10) {
         platform::Resources::SetRoot(platform::Resources::FindRoot().root);
         auto cohort = std::make_shared<CohortData>();
         cohort->CohortName = "control";
@@ -26,7 +28,7 @@ public:
         OmbrixAbTestManager::ActiveCohort() = cohort;
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
-        engine.RunFrames(10);
+        engine.RunFrames(frames);
     }
     ~ControlMainScene() {
         platform::Debug::SetStderrEnabled(true);

@@ -4,14 +4,15 @@
 // (simulation, UI, draw submission) and the buffer swap, which waits for Mesa's rasteriser. Reports
 // the heap allocations per frame in steady play (target 0), the engine frame alone (wall time, and
 // the CPU time of this thread: our own work), the draw submission within it and the draw calls, the
-// first frame (from opening the window to the first frame of the round swapped) and the process's
-// peak resident memory. The benchmark's own time is the whole frame, the rasteriser's work
-// included. The game is made once for the process: every repetition goes on with the same round,
-// so repetitions measure alike (a game made afresh per repetition could fail in one and not in
+// first frame (the slowest of the main screen's first frames: the one that builds the shared meshes
+// and the glyph atlas) and the process's peak resident memory. The benchmark's own time is the whole frame,
+// the rasteriser's work included. The game is made once for the process: every repetition goes on with the
+// same round, so repetitions measure alike (a game made afresh per repetition could fail in one and not in
 // another, which Google Benchmark's statistics cannot take). Needs a display: run it under
 // scripts/with-display.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -51,7 +52,17 @@ struct WindowedGame {
         renderer = std::make_unique<platform::GlRenderer>(*window);
         if (!renderer->Init(platform::Resources::FindRoot().root.string())) return;
         engine->SetPresenter(renderer.get());
-        scene = std::make_unique<ControlMainScene>(*engine);
+        scene = std::make_unique<ControlMainScene>(*engine, 0);
+        // The main screen's first frames: one reads the scene, the next activates it, the first
+        // drawn one builds the shared meshes and the glyph atlas. The slowest is the first frame.
+        for (int i = 0; i < 10; ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            Frame();
+            firstFrameMilliseconds =
+                std::max(firstFrameMilliseconds,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                             .count());
+        }
     }
     ~WindowedGame() {
         scene.reset();
@@ -70,6 +81,7 @@ struct WindowedGame {
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::GlRenderer> renderer;
     std::unique_ptr<ControlMainScene> scene;
+    double firstFrameMilliseconds = 0;
 };
 
 constexpr int kBots = 16;
@@ -96,7 +108,6 @@ double PeakResidentMebibytes() {
 // The round every repetition measures: 16 bots in play, warmed up once.
 struct WarmRound {
     WarmRound() {
-        const auto opened = std::chrono::steady_clock::now();
         game = std::make_unique<WindowedGame>();
         GameManager* manager = game->scene ? GameManager::Instance() : nullptr;
         if (!manager) return;
@@ -108,18 +119,14 @@ struct WarmRound {
         manager->StartGame();
         // One zone cycle that outlasts the measurement, so the round stays in play.
         if (zones) zones->SafeZoneTimer = 1e6f;
-        game->Frame();
-        firstFrameMilliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
         // Twenty seconds of play: the bots have driven, collided and respawned, every effect and
         // window has been used once and every pool has grown to its size.
-        for (int i = 1; i < 1200; ++i) game->Frame();
+        for (int i = 0; i < 1200; ++i) game->Frame();
         ready = true;
     }
 
     std::unique_ptr<WindowedGame> game;
     SafeZonesController* zones = nullptr;
-    double firstFrameMilliseconds = 0;
     bool ready = false;
 };
 
@@ -158,7 +165,7 @@ void BM_WindowFrame_LevelInPlay(benchmark::State& state) {
     state.counters["submit_ms"] = submitMilliseconds / frames;
     state.counters["draw_calls"] = mostDrawCalls;
     state.counters["bots"] = zones ? static_cast<double>(zones->Bots.size()) : 0;
-    state.counters["first_frame_ms"] = warmRound->firstFrameMilliseconds;
+    state.counters["first_frame_ms"] = warmRound->game->firstFrameMilliseconds;
     state.counters["peak_mib"] = PeakResidentMebibytes();
 }
 
