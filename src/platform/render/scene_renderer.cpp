@@ -131,8 +131,8 @@ vec4 ZoneColor() {
         float r = length(vLocal.xz) * 2.0;
         float rim = smoothstep(0.88, 0.96, r);
         float inner = smoothstep(0.955, 0.985, r);
-        alpha = strength * (0.14 + 0.86 * rim) + 0.25 * inner;
-        color = mix(color * 0.75, mix(color, vec3(1.0), 0.5), inner);
+        alpha = strength * (0.14 + 0.86 * rim) + 0.4 * inner;
+        color = mix(color * 0.8, mix(color, vec3(1.0), 0.15), inner);
     } else {
         float h = vLocal.y + 0.5;
         float edge = smoothstep(0.88, 1.0, h);
