@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/log/rotating_file.h"
+
 namespace platform {
 namespace {
 
@@ -59,32 +61,19 @@ void StderrSink::Write(LogLevel level, std::string_view message) {
 }
 
 RotatingFileSink::RotatingFileSink(std::filesystem::path path, std::size_t maxBytes)
-    : _path(std::move(path)), _maxBytes(maxBytes) {
-    std::error_code error;
-    _written = std::filesystem::exists(_path, error) ? std::filesystem::file_size(_path, error) : 0;
-    _file = std::fopen(_path.c_str(), "a");
-}
+    : _file(std::make_unique<RotatingFile>(std::move(path), maxBytes)) {}
 
-RotatingFileSink::~RotatingFileSink() {
-    if (_file) std::fclose(_file);
-}
-
-void RotatingFileSink::Rotate() {
-    if (_file) std::fclose(_file);
-    std::error_code error;
-    std::filesystem::rename(_path, _path.string() + ".1", error);
-    _file = std::fopen(_path.c_str(), "w");
-    _written = 0;
-}
+RotatingFileSink::~RotatingFileSink() = default;
 
 void RotatingFileSink::Write(LogLevel level, std::string_view message) {
-    if (!_file) return;
-    if (_written >= _maxBytes) Rotate();
-    if (!_file) return;
-    int count = std::fprintf(_file, "%s %s: %.*s\n", LocalTimestamp().c_str(), LogLevelName(level),
-                             static_cast<int>(message.size()), message.data());
-    std::fflush(_file);
-    if (count > 0) _written += static_cast<std::size_t>(count);
+    if (!_file->isOpen()) return;
+    std::string line = LocalTimestamp();
+    line += ' ';
+    line += LogLevelName(level);
+    line += ": ";
+    line += message;
+    line += '\n';
+    _file->Write(line);
 }
 
 void MemorySink::Write(LogLevel level, std::string_view message) {

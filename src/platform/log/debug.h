@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class RotatingFile;
+
 enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 const char* LogLevelName(LogLevel level);
@@ -41,11 +43,7 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 
 private:
-    void Rotate();
-    std::filesystem::path _path;
-    std::size_t _maxBytes;
-    std::size_t _written = 0;
-    std::FILE* _file = nullptr;
+    std::unique_ptr<RotatingFile> _file;
 };
 
 struct LogEntry {

@@ -1,24 +1,20 @@
 #include "platform/sdk/analytics_log.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
+#include "platform/log/rotating_file.h"
 #include "platform/sdk/run_state.h"
 #include "platform/time/time.h"
 
 namespace platform {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct LogState {
     std::vector<AnalyticsEvent> events;
     std::filesystem::path openPath;
-    std::unique_ptr<std::FILE, FileCloser> file;
+    std::unique_ptr<RotatingFile> file;
     bool openFailed = false;
 };
 
@@ -27,7 +23,7 @@ LogState& State() {
 }
 
 // The file of the current data folder, opened for appending on first use; null without one.
-std::FILE* CurrentFile() {
+RotatingFile* CurrentFile() {
     LogState& state = State();
     std::filesystem::path path = AnalyticsLog::FilePath();
     if (path != state.openPath) {
@@ -39,8 +35,9 @@ std::FILE* CurrentFile() {
     if (!state.file) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        state.file.reset(std::fopen(path.c_str(), "ab"));
-        if (!state.file) {
+        state.file = std::make_unique<RotatingFile>(path, AnalyticsLog::kFileBytes);
+        if (!state.file->isOpen()) {
+            state.file.reset();
             state.openFailed = true;
             Debug::LogError("Could not open " + path.string() + "; analytics events are kept in memory only");
         }
@@ -59,11 +56,11 @@ std::filesystem::path AnalyticsLog::FilePath() {
 void AnalyticsLog::Append(std::string_view service, std::string_view name, nlohmann::json fields) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     double time = Time::realtimeSinceStartup();
-    if (std::FILE* file = CurrentFile()) {
+    if (RotatingFile* file = CurrentFile()) {
         nlohmann::json line = {{"time", time}, {"service", service}, {"event", name}, {"fields", fields}};
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text.push_back('\n');
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+        if (!file->Write(text)) {
             Debug::LogError("Could not write to " + State().openPath.string());
         }
     }

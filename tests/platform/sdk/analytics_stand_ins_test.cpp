@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -358,6 +359,33 @@ TEST_F(AnalyticsStandInTest, LanguageOverrideAppliesToTheDevice) {
     platform::SetSdkOverrides(overrides);
     EXPECT_EQ(log.Count(platform::LogLevel::Error, "Unknown language 'Elvish'"), 1u);
     platform::SetSdkOverrides({});
+}
+
+// Across sessions the record stays within its size: past the limit the file becomes
+// analytics.jsonl.1 and a fresh one starts, whole lines in each, the newest event in the fresh one.
+TEST_F(AnalyticsStandInTest, TheRecordIsRotatedWithinAFixedSizeAcrossSessions) {
+    const std::string padding(400, 'x');
+    int sent = 0;
+    for (int session = 0; session < 3; ++session) {
+        Start();
+        for (int i = 0; i < 2000; ++i)
+            AnalyticsLog::Append("GameAnalytics", "design", {{"n", sent++}, {"pad", padding}});
+    }
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(dataDir)) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind(AnalyticsLog::kFileName, 0) != 0) continue;
+        names.push_back(name);
+        EXPECT_LE(file.file_size(), AnalyticsLog::kFileBytes) << name;
+        std::ifstream lines(file.path());
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(json::accept(line)) << name << ": " << line.substr(0, 80);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "analytics.jsonl.1"}));
+    const std::vector<json> current = FileLines();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back()["fields"]["n"], sent - 1);
 }
 
 }  // namespace
