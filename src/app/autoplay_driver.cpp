@@ -248,7 +248,8 @@ void AutoplayDriver::ApplyFinger(const FingerInput& finger, const CarUserControl
         return;
     }
     const float radius = stick ? StickRadius(*stick) : 0.0f;
-    Input::InjectPointerMove(_pressPoint + Vector2(finger.steer * radius, 0));
+    const float deflection = stick ? stick->DeflectionFor(finger.steer) : finger.steer;
+    Input::InjectPointerMove(_pressPoint + Vector2(deflection * radius, 0));
 }
 
 void AutoplayDriver::LiftFinger() {

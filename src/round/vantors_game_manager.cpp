@@ -83,6 +83,10 @@ void VantorsGameManager::EnableFollow() {
     EnableLook(rig->Target.get());
 }
 
+void VantorsGameManager::CutLevelCamera() {
+    if (platform::VirtualCamera* camera = VCam.get()) camera->Cut();
+}
+
 void VantorsGameManager::DisableFollow() {
     EnableLook(nullptr);
     if (platform::FollowCameraRig* rig = PlayerCameraFollower.get()) rig->autoTargetPlayer = false;

@@ -51,6 +51,8 @@ public:
     void EnableFollow();
     // The level camera looks at nothing; the rig stops targeting the player by itself.
     void DisableFollow();
+    // The level camera jumps to its targets on its next pose (the player's car was put back).
+    void CutLevelCamera();
 
     // Nicknames from a text: split at every line feed.
     static std::vector<std::string> SplitNicknames(const std::string& text);

@@ -248,6 +248,7 @@ void CarUserController::PlaceAtResetPosition() {
     if (!zones) return;
     transform().SetPosition(zones->GetResetPosition());
     transform().LookAt(zones->GetRealCurrentZone());
+    round_access::CutLevelCamera();
 }
 
 void CarUserController::ResetToSpawnPosition() {

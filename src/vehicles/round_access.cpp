@@ -8,6 +8,7 @@
 #include "platform/object/game_object.h"
 #include "round/game_gui.h"
 #include "round/safe_zone_timer.h"
+#include "round/vantors_game_manager.h"
 
 namespace round_access {
 
@@ -25,6 +26,10 @@ SafeZonesLink* ZoneController() {
 void SpawnRespawnFX(platform::Vector3 position) {
     if (ParticleController* particles = ParticleController::Instance())
         particles->SpawnRespawnFX(position, LevelTransform());
+}
+
+void CutLevelCamera() {
+    if (VantorsGameManager* cameras = VantorsGameManager::Instance()) cameras->CutLevelCamera();
 }
 
 void ShowResetButton(bool show) {

@@ -19,6 +19,8 @@ SafeZonesLink* ZoneController();
 // The current level controller's object (the parent of respawn flashes).
 platform::Transform* LevelTransform();
 void SpawnRespawnFX(platform::Vector3 position);
+// The level camera jumps to the player's car (after the car is put back somewhere else).
+void CutLevelCamera();
 void ShowResetButton(bool show);
 // Runs the game screen's respawn timer; false when there is none.
 bool RunRespawnTimer(float seconds, std::function<void()> callback);

@@ -1,6 +1,7 @@
 #include "platform/camera/virtual_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/camera/camera.h"
@@ -22,6 +23,8 @@ VANTOR_REGISTER_COMPONENT(platform::VirtualCamera) {
     type.Field("bindingMode", &VirtualCamera::bindingMode);
     type.Field("positionDamping", &VirtualCamera::positionDamping);
     type.Field("fieldOfView", &VirtualCamera::fieldOfView);
+    type.Field("fallHoldSpeed", &VirtualCamera::fallHoldSpeed);
+    type.Field("fallHoldDrop", &VirtualCamera::fallHoldDrop);
 }
 
 VANTOR_REGISTER_COMPONENT(platform::CameraBrain) {
@@ -69,10 +72,35 @@ VirtualCamera* VirtualCamera::HighestPriority() {
     return best;
 }
 
+bool VirtualCamera::HoldForFall(const Transform& followed, float deltaTime, bool continuous) {
+    const Vector3 target = followed.position();
+    const Vector3 moved = target - _lastTargetPosition;
+    _lastTargetPosition = target;
+    if (!continuous || deltaTime <= 0 || fallHoldSpeed <= 0) {
+        _holding = false;
+        _restHeight = target.y;
+        return false;
+    }
+    const float sinking = -moved.y / deltaTime;
+    const float driving = std::hypot(moved.x, moved.z) / deltaTime;
+    // Caught below the map (still) it stays watched; driving on after a drop it is followed again.
+    if (_holding && sinking < fallHoldSpeed && driving > 1) _holding = false;
+    if (!_holding && sinking < fallHoldSpeed) _restHeight = target.y;
+    if (!_holding && sinking >= fallHoldSpeed && target.y < _restHeight - fallHoldDrop) _holding = true;
+    if (_holding) _dampingVelocity = {0, 0, 0};
+    return _holding;
+}
+
 void VirtualCamera::UpdatePose(float deltaTime, bool continuous) {
     Transform& own = transform();
     Vector3 position = own.position();
     Quaternion rotation = own.rotation();
+    continuous = continuous && !_cut;
+    _cut = false;
+    if (const Transform* followed = Follow.get(); followed && HoldForFall(*followed, deltaTime, continuous)) {
+        own.SetPositionAndRotation(_statePosition, _stateRotation);
+        return;
+    }
     if (const Transform* followed = Follow.get()) {
         bool withHeading = bindingMode == CameraBindingMode::LockToTargetWithWorldUp;
         Quaternion heading =

@@ -3,9 +3,12 @@
 // VirtualCamera: a wanted camera pose. With a Follow target it sits at the target's position plus
 // followOffset (in world axes, or turned with the target's heading), smoothed by positionDamping;
 // without one it keeps its own position. With a LookAt target it faces it; otherwise it keeps
-// its own rotation (its heading's, when following with the heading). The live camera writes its
-// pose into its own transform each frame. Enabled virtual cameras on active objects are
-// candidates; they keep themselves in a process-wide list (OnEnable / OnDisable).
+// its own rotation (its heading's, when following with the heading). A followed target that falls
+// (faster than fallHoldSpeed, more than fallHoldDrop below where it last moved slower) is watched
+// from where the camera is instead of followed down (under water or off the map), until it drives
+// on or the camera is cut to it. The live camera writes its pose into its own transform each frame. Enabled
+// virtual cameras on active objects are candidates; they keep themselves in a process-wide list (OnEnable /
+// OnDisable).
 //
 // CameraBrain: sits beside a Camera. After every Update (LateUpdate) it takes the candidate with
 // the highest Priority (ties: the one enabled most recently) as the live camera and places its own
@@ -35,7 +38,14 @@ public:
     // Seconds to close most of the distance to the followed point; 0 sticks to it.
     float positionDamping = 0;
     float fieldOfView = 60;
+    // Metres per second downwards; 0 always follows.
+    float fallHoldSpeed = 0;
+    float fallHoldDrop = 2;
 
+    // The next pose jumps to the targets instead of damping towards them (the target was put
+    // somewhere else) and ends a fall's hold.
+    void Cut() { _cut = true; }
+    bool holdingFall() const { return _holding; }
     // The pose computed by the last UpdatePose.
     Vector3 statePosition() const { return _statePosition; }
     Quaternion stateRotation() const { return _stateRotation; }
@@ -51,10 +61,17 @@ public:
     void OnDisable() override;
 
 private:
+    // Whether this frame keeps the last pose because the followed target is falling.
+    bool HoldForFall(const Transform& followed, float deltaTime, bool continuous);
+
     Vector3 _statePosition{0, 0, 0};
     Quaternion _stateRotation{1, 0, 0, 0};
     Vector3 _dampingVelocity{0, 0, 0};
     std::uint64_t _activationSerial = 0;
+    Vector3 _lastTargetPosition{0, 0, 0};
+    float _restHeight = 0;
+    bool _holding = false;
+    bool _cut = false;
 };
 
 class CameraBrain final : public Component {

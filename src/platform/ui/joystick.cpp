@@ -1,6 +1,7 @@
 #include "platform/ui/joystick.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
@@ -14,6 +15,7 @@ VANTOR_REGISTER_COMPONENT(platform::Joystick) {
     type.Field("axes", &Joystick::axes);
     type.Field("deadZone", &Joystick::deadZone);
     type.Field("handleRange", &Joystick::handleRange);
+    type.Field("responseExponent", &Joystick::responseExponent);
     type.Field("floating", &Joystick::floating);
     type.Field("hideWhenReleased", &Joystick::hideWhenReleased);
     type.Field("background", &Joystick::background);
@@ -68,9 +70,16 @@ void Joystick::Steer(Vector2 position) {
     float length = glm::length(offset);
     if (length > 1) offset /= length;
     if (length < deadZone) offset = {0, 0};
-    _input = offset;
+    length = std::min(length, 1.0f);
+    const float exponent = responseExponent > 0 ? responseExponent : 1;
+    _input = length > 0 && offset != Vector2(0, 0) ? offset * (std::pow(length, exponent) / length) : offset;
     if (RectTransform* knob = handle.get())
-        knob->anchoredPosition = ScreenToParentUnits(knob->transform(), _input * _radius * handleRange);
+        knob->anchoredPosition = ScreenToParentUnits(knob->transform(), offset * _radius * handleRange);
+}
+
+float Joystick::DeflectionFor(float axis) const {
+    const float exponent = responseExponent > 0 ? responseExponent : 1;
+    return std::copysign(std::pow(std::min(std::abs(axis), 1.0f), 1 / exponent), axis);
 }
 
 void Joystick::Release() {

@@ -6,7 +6,8 @@
 // rectangle's) smaller side. Release, deactivation or disabling returns both axes to 0. `handle`,
 // when set, is moved to show the deflection. With `hideWhenReleased` the background is shown only
 // while the stick is held, so the stick appears under the finger and is gone once it lifts (and
-// while the stick is disabled). Read Horizontal()/Vertical() any time in the frame.
+// while the stick is disabled). The axes follow the drag through responseExponent. Read
+// Horizontal()/Vertical() any time in the frame.
 #pragma once
 
 #include "platform/object/math.h"
@@ -26,6 +27,9 @@ public:
     float deadZone = 0;
     // How far the handle travels, as a fraction of the radius.
     float handleRange = 1;
+    // The deflection's length is raised to this power: above 1 short drags steer gently while a
+    // full drag still gives a full axis.
+    float responseExponent = 1;
     bool floating = false;
     bool hideWhenReleased = false;
     Ref<RectTransform> background;
@@ -34,6 +38,8 @@ public:
     float Horizontal() const { return _input.x; }
     float Vertical() const { return _input.y; }
     Vector2 Direction() const { return _input; }
+    // The drag, as a signed fraction of the radius, that reads as `axis` on one axis.
+    float DeflectionFor(float axis) const;
 
     void OnDisable() override;
     bool HandlesDrag() const override { return true; }

@@ -5,6 +5,7 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/input/input.h"
+#include "platform/time/time.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -143,6 +144,73 @@ TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheCamera) {
     EXPECT_GT(lag, 5);
     engine.RunFrames(150);
     EXPECT_LT(glm::length(CameraPosition() - Vector3(30, 5, -10)), 0.01f);
+}
+
+// A followed car that drops off the map is watched from where the camera was, not dived after;
+// one that drops a step and drives on, or one put back with a cut, is followed again.
+TEST_F(CameraBrainTest, AFallingTargetIsWatchedUntilItDrivesOnOrTheCameraIsCut) {
+    GameObject& car = scene().CreateGameObject("Car");
+    VirtualCamera& chase = MakeVirtual("Chase", {0, 0, 0}, 10);
+    chase.Follow = &car.transform();
+    chase.LookAt = &car.transform();
+    chase.bindingMode = CameraBindingMode::WorldSpace;
+    chase.positionDamping = 0.2f;
+    chase.fallHoldSpeed = 7;
+    chase.fallHoldDrop = 1;
+    const float step = Time::fixedDeltaTime();
+    // Level driving, then down a long slope at 5 m/s: followed all the way.
+    for (int i = 0; i < 60; ++i) {
+        car.transform().SetPosition({0, 0, 10.0f * step * static_cast<float>(i)});
+        engine.Frame();
+    }
+    Vector3 at = car.transform().position();
+    for (int i = 0; i < 120; ++i) {
+        at += Vector3(0, -5 * step, 10 * step);
+        car.transform().SetPosition(at);
+        engine.Frame();
+    }
+    EXPECT_FALSE(chase.holdingFall());
+    EXPECT_LT(CameraPosition().y, at.y + 7);
+
+    // Off the edge: free fall until caught still far below.
+    const float atTheEdge = CameraPosition().y;
+    float speed = 0;
+    while (at.y > -40) {
+        speed += 9.81f * step;
+        at += Vector3(0, -speed * step, 2 * step);
+        car.transform().SetPosition(at);
+        engine.Frame();
+    }
+    EXPECT_TRUE(chase.holdingFall());
+    const Vector3 watching = CameraPosition();
+    engine.RunFrames(60);
+    ExpectNear(CameraPosition(), watching);
+    EXPECT_GT(watching.y, atTheEdge - 4) << "the camera stopped near the edge";
+
+    // Put back on the map: the camera is there at once.
+    car.transform().SetPosition({50, 0, 0});
+    chase.Cut();
+    engine.Frame();
+    EXPECT_FALSE(chase.holdingFall());
+    ExpectNear(CameraPosition(), {50, 5, -10});
+
+    // A drop down a step that drives on is followed down after the landing.
+    speed = 0;
+    at = car.transform().position();
+    while (at.y > -4) {
+        speed += 9.81f * step;
+        at.y -= speed * step;
+        car.transform().SetPosition(at);
+        engine.Frame();
+    }
+    EXPECT_TRUE(chase.holdingFall());
+    for (int i = 0; i < 120; ++i) {
+        at.z += 10 * step;
+        car.transform().SetPosition(at);
+        engine.Frame();
+    }
+    EXPECT_FALSE(chase.holdingFall());
+    EXPECT_NEAR(CameraPosition().y, at.y + 5, 0.5f);
 }
 
 }  // namespace

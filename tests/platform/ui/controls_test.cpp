@@ -21,6 +21,7 @@ TEST_F(ControlsTest, JoystickAxesFollowTheDragInsideTheUnitCircleAndReturnToZero
         Vector2 expected;
         float deadZone = 0;
         JoystickAxes axes = JoystickAxes::Both;
+        float exponent = 1;
     };
     const std::vector<Case> cases = {
         {"half right", {640, 960}, {0.5f, 0}},
@@ -32,6 +33,9 @@ TEST_F(ControlsTest, JoystickAxesFollowTheDragInsideTheUnitCircleAndReturnToZero
         {"just past the dead zone", {590, 960}, {0.25f, 0}, 0.2f},
         {"horizontal only", {640, 1060}, {0.5f, 0}, 0, JoystickAxes::HorizontalOnly},
         {"vertical only", {640, 1060}, {0, 0.5f}, 0, JoystickAxes::VerticalOnly},
+        {"half right, squared", {640, 960}, {0.25f, 0}, 0, JoystickAxes::Both, 2},
+        {"rim, squared", {340, 960}, {-1, 0}, 0, JoystickAxes::Both, 2},
+        {"half diagonal, squared", {611, 1031}, {0.17823f, 0.17823f}, 0, JoystickAxes::Both, 2},
     };
     Canvas& canvas = MakeCanvas();
     RectTransform& area = MakeRect("Stick", canvas, {0, 0}, {400, 400});
@@ -40,6 +44,7 @@ TEST_F(ControlsTest, JoystickAxesFollowTheDragInsideTheUnitCircleAndReturnToZero
         SCOPED_TRACE(c.name);
         stick.deadZone = c.deadZone;
         stick.axes = c.axes;
+        stick.responseExponent = c.exponent;
         Press({540, 960});
         EXPECT_EQ(stick.Direction(), Vector2(0, 0));
         MoveTo(c.drag);
@@ -49,7 +54,15 @@ TEST_F(ControlsTest, JoystickAxesFollowTheDragInsideTheUnitCircleAndReturnToZero
         Release(c.drag);
         EXPECT_EQ(stick.Direction(), Vector2(0, 0));
     }
+    // The drag that reads as a wanted axis, through the curve.
+    for (float wanted : {-0.8f, -0.3f, 0.0f, 0.1f, 0.6f, 1.0f}) {
+        Press({540, 960});
+        MoveTo({540 + stick.DeflectionFor(wanted) * 200, 960});
+        EXPECT_NEAR(stick.Horizontal(), wanted, 1e-3f);
+        Release({540, 960});
+    }
     // Letting go by deactivation also recentres it.
+    stick.responseExponent = 1;
     stick.axes = JoystickAxes::Both;
     Press({540, 960});
     MoveTo({740, 960});
