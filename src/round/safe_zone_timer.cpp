@@ -26,6 +26,12 @@ void SafeZoneTimer::Run(float timeRemaining, std::function<void()> callback) {
     _timerIsRunning = true;
 }
 
+void SafeZoneTimer::Start() {
+    const std::size_t room = AffixText.size() + SuffixText.size() + 16;
+    _currentTextTimer.reserve(room);
+    if (platform::Text* label = timeText.get()) label->text.reserve(room);
+}
+
 void SafeZoneTimer::Update() {
     if (!_timerIsRunning) return;
     if (_timeRemaining > 0) {

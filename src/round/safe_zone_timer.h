@@ -47,6 +47,8 @@ public:
     // The text last shown.
     const std::string& TimerText() const { return _currentTextTimer; }
 
+    // Keeps room for a label with its affix and suffix, so the first run does not reach the heap.
+    void Start() override;
     void Update() override;
 
 private:
