@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
@@ -68,6 +69,14 @@ void CountdownData::SafeZoneExit() {
 
 void CountdownData::SetText(const std::string& text) {
     if (platform::TextMesh3D* label = TextCountdown.get()) label->text = text;
+}
+
+void CountdownData::LateUpdate() {
+    platform::TextMesh3D* label = TextCountdown.get();
+    const GameManager* game = GameManager::Instance();
+    // Bare scenes without a game manager show it.
+    const bool playing = !game || !game->GameOver;
+    if (label && label->enabled() != playing) label->SetEnabled(playing);
 }
 
 void CountdownData::UpdateLookAt(const platform::Transform& target) {

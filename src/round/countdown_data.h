@@ -5,7 +5,7 @@
 // body, shown from the warning stage on. SafeZoneEnter/SafeZoneExit are the listeners the zone
 // controller hangs on the car's agent events: they switch the effects whether or not the body is
 // shown. Both effects size their particle pools when the marker wakes, so their first showing in
-// play never reaches the heap. Main thread only.
+// play never reaches the heap. The labels are drawn only while a level is played. Main thread only.
 #pragma once
 
 #include <string>
@@ -42,6 +42,8 @@ public:
     void SafeZoneEnter();
     void SafeZoneExit();
     void SetText(const std::string& text);
+    // The nickname shows only while a level is played (not over the main screen or a result).
+    void LateUpdate() override;
     // Faces like the target (the camera): looks at its own position plus the target's forward, with
     // the target's up as up, so the marker stays parallel to the camera image.
     void UpdateLookAt(const platform::Transform& target);

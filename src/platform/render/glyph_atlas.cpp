@@ -161,7 +161,9 @@ const std::vector<char32_t>& GlyphAtlas::Codepoints() {
         std::vector<char32_t> list;
         for (char32_t c = 0x20; c < 0x7F; ++c) list.push_back(c);
         for (char32_t c = 0xA0; c < 0x180; ++c) list.push_back(c);
-        for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0xFFFD})
+        // Dashes, quotes, bullet, ellipsis, euro, the star and gear icons, the replacement mark.
+        for (char32_t c :
+             {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2605, 0x2699, 0xFFFD})
             list.push_back(c);
         return list;
     }();

@@ -8,6 +8,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
 #include "platform/object/transform.h"
+#include "platform/render/label_layout.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
@@ -111,6 +112,8 @@ bool UiRenderer::Init(const std::filesystem::path& resourceFonts) {
     _vertices.reserve(kInitialVertices);
     _canvases.reserve(32);
     _labels.reserve(64);
+    _placedLabels.reserve(64);
+    _labelBoxes.reserve(64);
     _batches.reserve(8);
     _cameraTextures.reserve(4);
     _buffer.Create(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kInitialVertices * sizeof(Vertex)));
@@ -429,7 +432,17 @@ void UiRenderer::TextBlock(std::string_view text, const Rect& rect, float pixelS
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, float alpha) {
     float pixelSize = static_cast<float>(text.fontSize) * scale;
     FontFace face = pixelSize >= 26 || IsNumeric(text.text) ? FontFace::Title : FontFace::Body;
-    TextBlock(text.text, rect, pixelSize, text.alignment, WithAlpha(text.color, alpha), face);
+    const Color color = WithAlpha(text.color, alpha);
+    if (const float rim = text.outline * scale; rim > 0) {
+        const Color dark{0.07f, 0.05f, 0.16f, color.a * 0.9f};
+        const float diagonal = rim * 0.7071f;
+        for (Vector2 d : {Vector2(-rim, 0), Vector2(rim, 0), Vector2(0, -rim), Vector2(0, rim),
+                          Vector2(-diagonal, -diagonal), Vector2(diagonal, -diagonal),
+                          Vector2(-diagonal, diagonal), Vector2(diagonal, diagonal)})
+            TextBlock(text.text, {rect.x + d.x, rect.y + d.y, rect.width, rect.height}, pixelSize,
+                      text.alignment, dark, face);
+    }
+    TextBlock(text.text, rect, pixelSize, text.alignment, color, face);
 }
 
 void UiRenderer::DrawNode(const Transform& node, const UiSpace& space, float alpha) {
@@ -485,26 +498,53 @@ float UiRenderer::KeepLabelOnScreen(const TextMesh3D& label, float x, float pixe
 void UiRenderer::DrawLabels(const ViewState& view) {
     _labels.clear();
     FindObjectsOfType<TextMesh3D>(_labels);
+    _placedLabels.clear();
     const float focal =
         static_cast<float>(_screenHeight) / (2 * std::tan(view.fieldOfView * 0.5f * math::kDegToRad));
     for (const TextMesh3D* label : _labels) {
         if (!label->enabled() || label->text.empty()) continue;
-        Vector4 clip = view.viewProjection * Vector4(label->transform().position(), 1);
+        const Transform& node = label->transform();
+        Vector4 clip = view.viewProjection * Vector4(node.position(), 1);
         if (clip.w <= view.nearClip) continue;
         Vector2 screen((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(_screenWidth),
                        (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(_screenHeight));
         // Near labels stop growing before they crowd the picture; far ones stay legible.
-        float pixelSize = std::clamp(label->characterSize * focal / clip.w, 18.0f, 46.0f);
-        const float o = std::max(1.5f, pixelSize * 0.07f);
-        screen.x = KeepLabelOnScreen(*label, screen.x, pixelSize, o);
-        Rect box{screen.x - 400, screen.y - pixelSize, 800, pixelSize * 2};
-        const Color outline{0.07f, 0.05f, 0.16f, label->color.a * 0.85f};
-        for (Vector2 d : {Vector2(-o, 0), Vector2(o, 0), Vector2(0, -o), Vector2(0, o)}) {
-            Rect shifted{box.x + d.x, box.y + d.y, box.width, box.height};
-            TextBlock(label->text, shifted, pixelSize, label->anchor, outline, FontFace::Title);
-        }
-        TextBlock(label->text, box, pixelSize, label->anchor, label->color, FontFace::Title);
+        const float worldSize = label->characterSize * std::abs(node.lossyScale().y);
+        const float pixelSize = std::clamp(worldSize * focal / clip.w, label->minPixelSize,
+                                           std::max(label->minPixelSize, label->maxPixelSize));
+        const float outline = std::max(1.5f, pixelSize * 0.07f);
+        screen.x = KeepLabelOnScreen(*label, screen.x, pixelSize, outline);
+        const float width = _atlasTexture ? MeasureRun(label->text, 0, label->text.size(),
+                                                       pixelSize / _atlas.bakedSize(), FontFace::Title)
+                                          : pixelSize;
+        const Rect box{screen.x - width * 0.5f - outline, screen.y - pixelSize * 0.5f, width + 2 * outline,
+                       pixelSize};
+        _placedLabels.push_back({label, box, clip.w, pixelSize, outline});
     }
+    std::sort(_placedLabels.begin(), _placedLabels.end(),
+              [](const PlacedLabel& a, const PlacedLabel& b) { return a.depth < b.depth; });
+    _labelBoxes.clear();
+    for (const PlacedLabel& placed : _placedLabels) _labelBoxes.push_back(placed.box);
+    SeparateLabels(_labelBoxes, 2);
+    const auto height = static_cast<float>(_screenHeight);
+    for (std::size_t i = 0; i < _placedLabels.size(); ++i) {
+        Rect box = _labelBoxes[i];
+        // Lifted or near the top, a label stays whole on the picture.
+        if (box.y + box.height > height && _placedLabels[i].box.y < height) box.y = height - box.height;
+        DrawLabel(_placedLabels[i], box.center());
+    }
+}
+
+void UiRenderer::DrawLabel(const PlacedLabel& placed, Vector2 centre) {
+    const TextMesh3D& label = *placed.label;
+    const float o = placed.outline;
+    const Rect box{centre.x - 400, centre.y - placed.pixelSize, 800, placed.pixelSize * 2};
+    const Color outline{0.07f, 0.05f, 0.16f, label.color.a * 0.85f};
+    for (Vector2 d : {Vector2(-o, 0), Vector2(o, 0), Vector2(0, -o), Vector2(0, o)}) {
+        Rect shifted{box.x + d.x, box.y + d.y, box.width, box.height};
+        TextBlock(label.text, shifted, placed.pixelSize, label.anchor, outline, FontFace::Title);
+    }
+    TextBlock(label.text, box, placed.pixelSize, label.anchor, label.color, FontFace::Title);
 }
 
 void UiRenderer::Flush() {

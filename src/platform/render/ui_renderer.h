@@ -3,14 +3,15 @@
 // that cover the screen stay square; buttons get a soft drop shadow; the sprite "ui/circle" is a
 // disc, "ui/arrow" an arrowhead turned with its node's rotation about the screen's normal) with
 // their fill amount, texts from the glyph atlas laid out in their rectangles (wrapped when the
-// rectangle has room for more lines, else shrunk to fit), alphas multiplied down the
-// canvas groups; and, under the canvases, the 3D text labels placed where their objects appear on
-// screen, with a dark outline. Raw images show the pictures of cameras that draw into a named
-// texture: the pass keeps one render target per name (grown, never shrunk, to the size the images
-// ask), and the renderer draws those cameras into them before the pass is sent. One vertex
-// stream, cut only where the texture changes, so the whole pass costs a draw call or two (two
-// more per picture shown). A sprite that names a rendered picture (IconAtlas) shows that picture,
-// darkened to a silhouette where the picture asks for it.
+// rectangle has room for more lines, else shrunk to fit), alphas multiplied down the canvas
+// groups; and, under the canvases, the 3D text labels placed where their objects appear on screen
+// (lifted apart where they would overlap, whole on the picture), with a dark outline. Raw images
+// show the pictures of cameras that draw into a named texture: the pass keeps one render target
+// per name (grown, never shrunk, to the size the images ask), and the renderer draws those
+// cameras into them before the pass is sent. One vertex stream, cut only where the texture
+// changes, so the whole pass costs a draw call or two (two more per picture shown). A sprite that
+// names a rendered picture (IconAtlas) shows that picture, darkened to a silhouette where the
+// picture asks for it.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,15 @@ private:
         float localX, localY, halfWidth, halfHeight;
         float radius, mode, feather, unused;
     };
+    // A 3D label where it shows on screen: its box (pixels), depth and size.
+    struct PlacedLabel {
+        const TextMesh3D* label = nullptr;
+        Rect box;
+        float depth = 0;
+        float pixelSize = 0;
+        float outline = 0;
+    };
+    void DrawLabel(const PlacedLabel& placed, Vector2 centre);
     void DrawNode(const Transform& node, const UiSpace& space, float alpha);
     void DrawImage(const Image& image, const Rect& rect, float alpha, float unit);
     void DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit);
@@ -112,6 +122,8 @@ private:
     std::vector<CameraTexture> _cameraTextures;
     std::vector<Canvas*> _canvases;
     std::vector<TextMesh3D*> _labels;
+    std::vector<PlacedLabel> _placedLabels;
+    std::vector<Rect> _labelBoxes;
     int _screenWidth = 1;
     int _screenHeight = 1;
     int _drawCalls = 0;

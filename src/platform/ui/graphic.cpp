@@ -37,6 +37,7 @@ VANTOR_REGISTER_COMPONENT(platform::Text) {
     type.Field("text", &Text::text);
     type.Field("fontSize", &Text::fontSize);
     type.Field("alignment", &Text::alignment);
+    type.Field("outline", &Text::outline);
 }
 
 float Graphic::EffectiveAlpha() const {

@@ -65,6 +65,8 @@ public:
     std::string text;
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    // Width of a dark rim around the letters, in the canvas's units (0: none, only a soft shadow).
+    float outline = 0;
 };
 
 }  // namespace platform

@@ -17,8 +17,11 @@ class TextMesh3D final : public Component {
 public:
     std::string text;
     Color color;
-    // World units per line of text.
+    // World units per line of text (times the object's scale).
     float characterSize = 1;
+    // The size it is drawn at on screen stays within these, in pixels, near and far.
+    float minPixelSize = 18;
+    float maxPixelSize = 40;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     Ref<Transform> follow;
     Vector3 offset{0, 0, 0};
