@@ -303,8 +303,11 @@ void Scene::CompactLists() {
 
 void Scene::FlushDestroyed() {
     while (!_componentDestroyQueue.empty() || !_destroyQueue.empty()) {
-        auto components = std::move(_componentDestroyQueue);
-        _componentDestroyQueue.clear();
+        // Swapped with kept batches, so the queues keep their room and a warm frame's destroy does
+        // not reach the heap.
+        std::vector<Component*>& components = _componentDestroyBatch;
+        components.clear();
+        components.swap(_componentDestroyQueue);
         for (Component* component : components) {
             if (component->_destroyed) continue;
             TearDownComponent(*component);
@@ -316,9 +319,12 @@ void Scene::FlushDestroyed() {
                 owned.erase(it);
             }
         }
-        auto objects = std::move(_destroyQueue);
-        _destroyQueue.clear();
+        components.clear();
+        std::vector<GameObject*>& objects = _destroyBatch;
+        objects.clear();
+        objects.swap(_destroyQueue);
         for (GameObject* object : objects) DestroyNow(*object);
+        objects.clear();
     }
     if (!_listsDirty || _dispatching > 0 || _tearingDown) return;
     CompactLists();

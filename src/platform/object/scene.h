@@ -132,7 +132,9 @@ private:
     // Live components that join each of the four lists above once started.
     std::size_t _listMembers[4] = {0, 0, 0, 0};
     std::vector<GameObject*> _destroyQueue;
+    std::vector<GameObject*> _destroyBatch;
     std::vector<Component*> _componentDestroyQueue;
+    std::vector<Component*> _componentDestroyBatch;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<SystemEntry> _systems;
     bool _listsDirty = false;
