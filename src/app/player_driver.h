@@ -3,8 +3,8 @@
 // hold, and how far to drag sideways, that is the joystick's horizontal axis. It heads for the
 // active zone along a nav path and, near its centre, creeps in with short presses (a fresh press
 // starts the acceleration curve from nothing, so it all but stops the car) and rests there; a car
-// that makes no headway outside the zone is freed with the reset button, and a press that the stick did not take (something lay over
-// it) is lifted and made again, as a player would.
+// that makes no headway outside the zone is freed with the reset button, and a press that the stick did not
+// take (something lay over it) is lifted and made again, as a player would.
 //
 // It only decides: AutoplayDriver turns the decision into pointer events. It never moves the car,
 // calls gameplay operations or reads anything a player could not see. Main thread.

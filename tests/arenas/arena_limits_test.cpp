@@ -101,11 +101,13 @@ TEST_F(ArenaLimitsTest, CarTemplateComponentTypeThatIsNotATextIsSkipped) {
         const char* says;
     } cases[] = {
         {R"({"components": [{"type": 7}, {"type": "VehicleData"}]})", ""},
-        {R"({"components": [{"type": {"name": "VehicleData"}}]})", "car template 0 'odd_car' has no VehicleData"},
+        {R"({"components": [{"type": {"name": "VehicleData"}}]})",
+         "car template 0 'odd_car' has no VehicleData"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.car);
-        zones->CarsPref = {platform::TemplateRef(std::make_shared<platform::Template>("odd_car", json::parse(c.car)))};
+        zones->CarsPref = {
+            platform::TemplateRef(std::make_shared<platform::Template>("odd_car", json::parse(c.car)))};
         std::string broken;
         EXPECT_EQ(CheckSafeZonesLimits(*root, *zones, 3, broken), *c.says == '\0');
         EXPECT_EQ(broken, c.says);

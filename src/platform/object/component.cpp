@@ -9,7 +9,9 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject->activeInHierarchy();
@@ -19,22 +21,29 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_awoken || _destroyed || !_gameObject->activeInHierarchy()) return;
-    if (enabled) _gameObject->scene().EnableComponent(*this);
-    else _gameObject->scene().DisableComponent(*this);
+    if (enabled)
+        _gameObject->scene().EnableComponent(*this);
+    else
+        _gameObject->scene().DisableComponent(*this);
 }
 
-std::string_view Component::TypeName() const { return _type ? std::string_view(_type->name) : "Component"; }
+std::string_view Component::TypeName() const {
+    return _type ? std::string_view(_type->name) : "Component";
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (_destroyed || !_gameObject->activeInHierarchy()) {
-        Debug::LogError("Cannot start a routine on '" + _gameObject->name + "': the object is inactive or destroyed");
+        Debug::LogError("Cannot start a routine on '" + _gameObject->name +
+                        "': the object is inactive or destroyed");
         return {};
     }
     _routinesStarted = true;
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    RoutineScheduler::Stop(handle);
+}
 
 void Component::StopAllRoutines() {
     // Most components never start one: no scan of every running routine for them.

@@ -100,6 +100,8 @@ void DestroyImmediate(GameObject* object) {
     }
 }
 
-void DontDestroyOnLoad(GameObject& object) { SceneManager::MarkDontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    SceneManager::MarkDontDestroyOnLoad(object);
+}
 
 }  // namespace platform

@@ -25,7 +25,9 @@ SceneManagerState& State() {
     return state;
 }
 
-std::string ScenePath(std::string_view name) { return "scenes/" + std::string(name); }
+std::string ScenePath(std::string_view name) {
+    return "scenes/" + std::string(name);
+}
 
 }  // namespace
 
@@ -109,14 +111,19 @@ void SceneManager::ForEachLoadedScene(const std::function<void(Scene&)>& visit) 
 void SceneManager::MarkDontDestroyOnLoad(GameObject& object) {
     Transform& root = object.transform().root();
     if (&root != &object.transform()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; applying it to '" + root.gameObject().name + "'");
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; applying it to '" +
+                          root.gameObject().name + "'");
     }
     Scene& persistent = PersistentScene();
     root.gameObject().scene().MoveRootTo(root.gameObject(), persistent);
 }
 
-void SceneManager::SetInFrame(bool inFrame) { State().inFrame = inFrame; }
-bool SceneManager::InFrame() { return State().inFrame; }
+void SceneManager::SetInFrame(bool inFrame) {
+    State().inFrame = inFrame;
+}
+bool SceneManager::InFrame() {
+    return State().inFrame;
+}
 
 void SceneManager::Reset() {
     auto& state = State();

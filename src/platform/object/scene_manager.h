@@ -53,7 +53,8 @@ T* FindObjectOfType(bool includeInactive = false) {
 
 template <class T>
 void FindObjectsOfType(std::vector<T*>& result, bool includeInactive = false) {
-    SceneManager::ForEachLoadedScene([&](Scene& scene) { scene.FindObjectsOfType<T>(result, includeInactive); });
+    SceneManager::ForEachLoadedScene(
+        [&](Scene& scene) { scene.FindObjectsOfType<T>(result, includeInactive); });
 }
 
 }  // namespace platform

@@ -59,7 +59,9 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
     return _worldToLocal;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 Quaternion Transform::rotation() const {
     UpdateWorld();
@@ -116,8 +118,10 @@ void Transform::Translate(const Vector3& translation, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     Quaternion delta = math::Euler(eulerDegrees);
-    if (worldSpace) SetRotation(delta * rotation());
-    else SetLocalRotation(_localRotation * delta);
+    if (worldSpace)
+        SetRotation(delta * rotation());
+    else
+        SetLocalRotation(_localRotation * delta);
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
@@ -161,7 +165,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1.0f);
         _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-        _localRotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
+        _localRotation =
+            parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
         _localScale = worldScale / glm::max(parentScale, Vector3(1e-6f));
     }
     MarkDirty();

@@ -273,7 +273,8 @@ bool CastRay(WorldState& state, const RayQuery& query, RayResult& result) {
     // A short ray takes the leaves near it, a long one the broadphase's own walk: the same hit.
     if (query.maxDistance <= kShortRay) {
         const Vector3 end = query.origin + query.direction * query.maxDistance;
-        GatherRayCandidates(state, glm::min(query.origin, end), glm::max(query.origin, end), state.rayCandidates);
+        GatherRayCandidates(state, glm::min(query.origin, end), glm::max(query.origin, end),
+                            state.rayCandidates);
         return CastRayAmong(query, state.rayCandidates, result);
     }
     return Cast(query, result, [&](RayCallback& callback) {

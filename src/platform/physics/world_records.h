@@ -251,12 +251,12 @@ void RegisterBody(WorldState& state, RigidBody& body);
 void UnregisterBody(BodyRecord& record);
 
 // Stages of a step.
-void Flush(WorldState& state);                                                    // world_build.cpp
-void DetectChanges(WorldState& state);                                            // world_sync.cpp
-void ApplyInputs(WorldState& state, float deltaTime);                             // world_sync.cpp
-void StepWheels(WorldState& state, float deltaTime);                              // wheel_solver.cpp
-void WriteBack(WorldState& state);                                                // world_sync.cpp
-void ReportEvents(WorldState& state);                                             // world_events.cpp
+void Flush(WorldState& state);                                              // world_build.cpp
+void DetectChanges(WorldState& state);                                      // world_sync.cpp
+void ApplyInputs(WorldState& state, float deltaTime);                       // world_sync.cpp
+void StepWheels(WorldState& state, float deltaTime);                        // wheel_solver.cpp
+void WriteBack(WorldState& state);                                          // world_sync.cpp
+void ReportEvents(WorldState& state);                                       // world_events.cpp
 bool CastRay(WorldState& state, const RayQuery& query, RayResult& result);  // world_raycast.cpp
 // world_raycast.cpp: the leaves whose volumes meet [min, max] (give or take rounding); and CastRay
 // among them only, the same hit as CastRay for a ray inside the box while nothing moves between.

@@ -20,7 +20,8 @@ void ReadRecord(const TypeInfo& type, void* object, const Json& value, ReadConte
         if (skipped) continue;
         const FieldInfo* field = type.FindField(name);
         if (!field) {
-            context.Error("'" + (type.name.empty() ? std::string("record") : type.name) + "' has no field '" + name + "'");
+            context.Error("'" + (type.name.empty() ? std::string("record") : type.name) + "' has no field '" +
+                          name + "'");
             continue;
         }
         FieldScope scope(context, name);
@@ -39,10 +40,14 @@ bool ParseHexColor(std::string_view text, Color& out) {
         for (std::size_t digit = 1 + i * 2; digit < 3 + i * 2; ++digit) {
             char c = text[digit];
             unsigned nibble;
-            if (c >= '0' && c <= '9') nibble = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') nibble = static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') nibble = static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                nibble = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                nibble = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                nibble = static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
             value = value * 16 + nibble;
         }
         channels[i] = static_cast<float>(value) / 255.0f;
@@ -55,7 +60,8 @@ bool ParseHexColor(std::string_view text, Color& out) {
 
 void JsonCodec<Color>::Read(const Json& value, Color& out, ReadContext& context) {
     if (value.is_string()) {
-        if (!ParseHexColor(value.get_ref<const std::string&>(), out)) context.Error("expected a colour \"#RRGGBB\"");
+        if (!ParseHexColor(value.get_ref<const std::string&>(), out))
+            context.Error("expected a colour \"#RRGGBB\"");
         return;
     }
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
@@ -113,7 +119,8 @@ void ReportMissingReference(ReadContext& context, const std::string& path, std::
     context.Error("reference '@" + path + "' names no " + std::string(what));
 }
 
-bool FindBoundMethod(GameObject& object, std::string_view method, Component*& target, const MethodInfo*& info) {
+bool FindBoundMethod(GameObject& object, std::string_view method, Component*& target,
+                     const MethodInfo*& info) {
     std::string_view typeName;
     std::size_t dot = method.find('.');
     if (dot != std::string_view::npos) {
@@ -148,11 +155,16 @@ bool ParseListener(const Json& entry, std::string& targetPath, std::string& meth
     method = name->get<std::string>();
     auto value = entry.find("argument");
     if (value == entry.end()) return true;
-    if (value->is_boolean()) argument = value->get<bool>();
-    else if (value->is_number_integer()) argument = value->get<int>();
-    else if (value->is_number()) argument = value->get<float>();
-    else if (value->is_string()) argument = value->get<std::string>();
-    else context.Error("a listener argument must be a number, a text or true/false");
+    if (value->is_boolean())
+        argument = value->get<bool>();
+    else if (value->is_number_integer())
+        argument = value->get<int>();
+    else if (value->is_number())
+        argument = value->get<float>();
+    else if (value->is_string())
+        argument = value->get<std::string>();
+    else
+        context.Error("a listener argument must be a number, a text or true/false");
     return true;
 }
 
@@ -173,8 +185,8 @@ std::map<AssetCacheKey, std::shared_ptr<void>>& AssetCache() {
 }
 }  // namespace
 
-std::shared_ptr<void> LoadAssetErased(std::string_view path, const TypeInfo& type, std::shared_ptr<void> (*create)(),
-                                      ReadContext* context) {
+std::shared_ptr<void> LoadAssetErased(std::string_view path, const TypeInfo& type,
+                                      std::shared_ptr<void> (*create)(), ReadContext* context) {
     AssetCacheKey key{std::string(path), &type};
     auto& cache = AssetCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -190,6 +202,8 @@ std::shared_ptr<void> LoadAssetErased(std::string_view path, const TypeInfo& typ
     return asset;
 }
 
-void ClearAssetCache() { AssetCache().clear(); }
+void ClearAssetCache() {
+    AssetCache().clear();
+}
 
 }  // namespace platform

@@ -75,9 +75,12 @@ struct JsonCodec {
 template <>
 struct JsonCodec<bool> {
     static void Read(const Json& value, bool& out, ReadContext& context) {
-        if (value.is_boolean()) out = value.get<bool>();
-        else if (value.is_number_integer()) out = value.get<int>() != 0;
-        else context.Error("expected true or false");
+        if (value.is_boolean())
+            out = value.get<bool>();
+        else if (value.is_number_integer())
+            out = value.get<int>() != 0;
+        else
+            context.Error("expected true or false");
     }
 };
 
@@ -103,9 +106,12 @@ struct JsonCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<
 template <>
 struct JsonCodec<std::string> {
     static void Read(const Json& value, std::string& out, ReadContext& context) {
-        if (value.is_string()) out = value.get<std::string>();
-        else if (value.is_null()) out.clear();
-        else context.Error("expected a text");
+        if (value.is_string())
+            out = value.get<std::string>();
+        else if (value.is_null())
+            out.clear();
+        else
+            context.Error("expected a text");
     }
 };
 
@@ -211,7 +217,8 @@ struct JsonCodec<Ref<T>> {
                 out = &object->transform();
             } else {
                 T* component = object->GetComponent<T>();
-                if (!component) detail::ReportMissingReference(fixupContext, path, "component of the field's type");
+                if (!component)
+                    detail::ReportMissingReference(fixupContext, path, "component of the field's type");
                 out = component;
             }
         });
@@ -244,21 +251,30 @@ struct JsonCodec<AssetRef<T>> {
 
 namespace detail {
 // Finds the bound method "Name" (or "Type.Name") on one of the object's components.
-bool FindBoundMethod(GameObject& object, std::string_view method, Component*& target, const MethodInfo*& info);
+bool FindBoundMethod(GameObject& object, std::string_view method, Component*& target,
+                     const MethodInfo*& info);
 bool ParseListener(const Json& entry, std::string& targetPath, std::string& method, MethodArgument& argument,
                    ReadContext& context);
 
-inline MethodArgument ToArgument() { return MethodArgument(); }
+inline MethodArgument ToArgument() {
+    return MethodArgument();
+}
 
 template <class A, class... Rest>
 MethodArgument ToArgument(A arg, Rest...) {
     using D = std::decay_t<A>;
-    if constexpr (sizeof...(Rest) > 0) return MethodArgument();
-    else if constexpr (std::is_same_v<D, bool>) return MethodArgument(arg);
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return MethodArgument(static_cast<int>(arg));
-    else if constexpr (std::is_floating_point_v<D>) return MethodArgument(static_cast<float>(arg));
-    else if constexpr (std::is_convertible_v<D, std::string>) return MethodArgument(std::string(arg));
-    else return MethodArgument();
+    if constexpr (sizeof...(Rest) > 0)
+        return MethodArgument();
+    else if constexpr (std::is_same_v<D, bool>)
+        return MethodArgument(arg);
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return MethodArgument(static_cast<int>(arg));
+    else if constexpr (std::is_floating_point_v<D>)
+        return MethodArgument(static_cast<float>(arg));
+    else if constexpr (std::is_convertible_v<D, std::string>)
+        return MethodArgument(std::string(arg));
+    else
+        return MethodArgument();
 }
 }  // namespace detail
 
@@ -275,26 +291,27 @@ struct JsonCodec<Event<Args...>> {
             std::string path, method;
             MethodArgument argument;
             if (!detail::ParseListener(value[i], path, method, argument, context)) continue;
-            context.Defer([&out, path, method, argument](const ReferenceResolver& resolver, ReadContext& fixup) {
-                GameObject* object = resolver.Find(path);
-                Component* target = nullptr;
-                const MethodInfo* info = nullptr;
-                if (!object) {
-                    detail::ReportMissingReference(fixup, path, "listener target");
-                    return;
-                }
-                if (!detail::FindBoundMethod(*object, method, target, info)) {
-                    fixup.Error("no component of '" + path + "' has a bound method '" + method + "'");
-                    return;
-                }
-                Ref<Component> targetRef(target);
-                out.AddPersistentListener([targetRef, info, argument](Args... args) {
-                    Component* receiver = targetRef.get();
-                    if (!receiver) return;
-                    bool fromData = !std::holds_alternative<std::monostate>(argument);
-                    info->invoke(*receiver, fromData ? argument : detail::ToArgument(args...));
+            context.Defer(
+                [&out, path, method, argument](const ReferenceResolver& resolver, ReadContext& fixup) {
+                    GameObject* object = resolver.Find(path);
+                    Component* target = nullptr;
+                    const MethodInfo* info = nullptr;
+                    if (!object) {
+                        detail::ReportMissingReference(fixup, path, "listener target");
+                        return;
+                    }
+                    if (!detail::FindBoundMethod(*object, method, target, info)) {
+                        fixup.Error("no component of '" + path + "' has a bound method '" + method + "'");
+                        return;
+                    }
+                    Ref<Component> targetRef(target);
+                    out.AddPersistentListener([targetRef, info, argument](Args... args) {
+                        Component* receiver = targetRef.get();
+                        if (!receiver) return;
+                        bool fromData = !std::holds_alternative<std::monostate>(argument);
+                        info->invoke(*receiver, fromData ? argument : detail::ToArgument(args...));
+                    });
                 });
-            });
         }
     }
 };

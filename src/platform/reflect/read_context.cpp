@@ -23,7 +23,9 @@ void ReadContext::Error(std::string_view message) {
     Debug::LogError(line);
 }
 
-void ReadContext::Defer(Fixup fixup) { _deferred.emplace_back(_fieldPath, std::move(fixup)); }
+void ReadContext::Defer(Fixup fixup) {
+    _deferred.emplace_back(_fieldPath, std::move(fixup));
+}
 
 void ReadContext::ResolveDeferred(const ReferenceResolver& resolver) {
     auto deferred = std::move(_deferred);

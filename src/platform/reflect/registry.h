@@ -23,24 +23,33 @@ template <class A>
 bool ConvertArgument(const MethodArgument& argument, A& out) {
     using D = std::decay_t<A>;
     if (const int* i = std::get_if<int>(&argument)) {
-        if constexpr (std::is_same_v<D, bool>) out = *i != 0;
-        else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) out = static_cast<D>(*i);
-        else return false;
+        if constexpr (std::is_same_v<D, bool>)
+            out = *i != 0;
+        else if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>)
+            out = static_cast<D>(*i);
+        else
+            return false;
         return true;
     }
     if (const float* f = std::get_if<float>(&argument)) {
-        if constexpr (std::is_arithmetic_v<D>) out = static_cast<D>(*f);
-        else return false;
+        if constexpr (std::is_arithmetic_v<D>)
+            out = static_cast<D>(*f);
+        else
+            return false;
         return true;
     }
     if (const bool* b = std::get_if<bool>(&argument)) {
-        if constexpr (std::is_arithmetic_v<D>) out = static_cast<D>(*b);
-        else return false;
+        if constexpr (std::is_arithmetic_v<D>)
+            out = static_cast<D>(*b);
+        else
+            return false;
         return true;
     }
     if (const std::string* s = std::get_if<std::string>(&argument)) {
-        if constexpr (std::is_constructible_v<D, std::string>) out = D(*s);
-        else return false;
+        if constexpr (std::is_constructible_v<D, std::string>)
+            out = D(*s);
+        else
+            return false;
         return true;
     }
     return false;
@@ -71,14 +80,15 @@ public:
     template <class A>
     TypeBuilder& Method(const char* name, void (T::*method)(A)) {
         std::string methodName = name;
-        _info.methods.push_back({name, true, [method, methodName](Component& target, const MethodArgument& arg) {
-                                     std::decay_t<A> value{};
-                                     if (!detail::ConvertArgument(arg, value)) {
-                                         detail::ReportBadArgument(methodName);
-                                         return;
-                                     }
-                                     (static_cast<T&>(target).*method)(value);
-                                 }});
+        _info.methods.push_back(
+            {name, true, [method, methodName](Component& target, const MethodArgument& arg) {
+                 std::decay_t<A> value{};
+                 if (!detail::ConvertArgument(arg, value)) {
+                     detail::ReportBadArgument(methodName);
+                     return;
+                 }
+                 (static_cast<T&>(target).*method)(value);
+             }});
         return *this;
     }
 
@@ -129,14 +139,15 @@ bool RegisterEnum(std::initializer_list<std::pair<std::string, int>> names) {
 #define VANTOR_REFLECT_CONCAT_INNER(a, b) a##b
 #define VANTOR_REFLECT_CONCAT(a, b) VANTOR_REFLECT_CONCAT_INNER(a, b)
 
-#define VANTOR_REGISTER_TYPE_WITH(Registrar, Type, Id)                                                \
-    static void VANTOR_REFLECT_CONCAT(VantorDescribe_, Id)(::platform::TypeBuilder<Type> & type);      \
-    [[maybe_unused]] static const bool VANTOR_REFLECT_CONCAT(vantorRegistered_, Id) =                  \
-        ::platform::Registrar<Type>(#Type, &VANTOR_REFLECT_CONCAT(VantorDescribe_, Id));               \
-    static void VANTOR_REFLECT_CONCAT(VantorDescribe_, Id)([[maybe_unused]] ::platform::TypeBuilder<Type> & type)
+#define VANTOR_REGISTER_TYPE_WITH(Registrar, Type, Id)                                            \
+    static void VANTOR_REFLECT_CONCAT(VantorDescribe_, Id)(::platform::TypeBuilder<Type> & type); \
+    [[maybe_unused]] static const bool VANTOR_REFLECT_CONCAT(vantorRegistered_, Id) =             \
+        ::platform::Registrar<Type>(#Type, &VANTOR_REFLECT_CONCAT(VantorDescribe_, Id));          \
+    static void VANTOR_REFLECT_CONCAT(VantorDescribe_,                                            \
+                                      Id)([[maybe_unused]] ::platform::TypeBuilder<Type> & type)
 
 #define VANTOR_REGISTER_COMPONENT(Type) VANTOR_REGISTER_TYPE_WITH(RegisterComponent, Type, __LINE__)
 #define VANTOR_REGISTER_RECORD(Type) VANTOR_REGISTER_TYPE_WITH(RegisterRecord, Type, __LINE__)
-#define VANTOR_REGISTER_ENUM(Type, ...)                                                           \
+#define VANTOR_REGISTER_ENUM(Type, ...)                                                         \
     [[maybe_unused]] static const bool VANTOR_REFLECT_CONCAT(vantorEnumRegistered_, __LINE__) = \
         ::platform::RegisterEnum<Type>({__VA_ARGS__})

@@ -75,7 +75,8 @@ public:
             // A name that is not a text is reported with the other properties.
             auto name = node.find("name");
             bool named = name != node.end() && name->is_string();
-            object = &_scene.CreateConstructing(named ? name->get<std::string>() : std::string("GameObject"), parent);
+            object = &_scene.CreateConstructing(named ? name->get<std::string>() : std::string("GameObject"),
+                                                parent);
         }
         ApplyProperties(node, *object, context);
         ApplyComponents(node, *object, isInstance, context);
@@ -96,7 +97,8 @@ private:
         if (path.rfind("template:", 0) == 0) path = path.substr(9);
         if (++_depth > kMaxNesting) {
             --_depth;
-            context.Error("templates nest deeper than " + std::to_string(kMaxNesting) + " levels at '" + path + "'");
+            context.Error("templates nest deeper than " + std::to_string(kMaxNesting) + " levels at '" +
+                          path + "'");
             return nullptr;
         }
         auto nested = Template::Load(path);
@@ -112,7 +114,7 @@ private:
     }
 
     void ApplyProperties(const Json& node, GameObject& object, ReadContext& context) {
-        static const char* const kKnown[] = {"name",  "tag",        "layer",    "active",  "position",
+        static const char* const kKnown[] = {"name",     "tag",   "layer",      "active",   "position",
                                              "rotation", "scale", "components", "children", "template"};
         for (const auto& [key, value] : node.items()) {
             bool known = false;
@@ -120,10 +122,13 @@ private:
             if (!known) context.Error("unknown object property '" + key + "' on '" + object.name + "'");
         }
         if (auto name = node.find("name"); name != node.end()) {
-            if (name->is_string()) object.name = name->get<std::string>();
-            else context.Error("\"name\" must be a text (the object keeps the name '" + object.name + "')");
+            if (name->is_string())
+                object.name = name->get<std::string>();
+            else
+                context.Error("\"name\" must be a text (the object keeps the name '" + object.name + "')");
         }
-        if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) object.tag = tag->get<std::string>();
+        if (auto tag = node.find("tag"); tag != node.end() && tag->is_string())
+            object.tag = tag->get<std::string>();
         if (auto layer = node.find("layer"); layer != node.end()) ApplyLayer(*layer, object, context);
         Transform& transform = object.transform();
         if (auto position = node.find("position"); position != node.end()) {
@@ -138,13 +143,17 @@ private:
         }
         if (auto scale = node.find("scale"); scale != node.end()) {
             Vector3 value = transform.localScale();
-            if (scale->is_number()) value = Vector3(scale->get<float>());
-            else JsonCodec<Vector3>::Read(*scale, value, context);
+            if (scale->is_number())
+                value = Vector3(scale->get<float>());
+            else
+                JsonCodec<Vector3>::Read(*scale, value, context);
             transform.SetLocalScale(value);
         }
         if (auto active = node.find("active"); active != node.end()) {
-            if (active->is_boolean()) object.SetActive(active->get<bool>());
-            else context.Error("\"active\" must be true or false");
+            if (active->is_boolean())
+                object.SetActive(active->get<bool>());
+            else
+                context.Error("\"active\" must be true or false");
         }
     }
 
@@ -154,8 +163,10 @@ private:
             return;
         }
         int number = layer.is_string() ? LayerMask::NameToLayer(layer.get<std::string>()) : -1;
-        if (number < 0) context.Error("unknown layer " + layer.dump() + " on '" + object.name + "'");
-        else object.layer = number;
+        if (number < 0)
+            context.Error("unknown layer " + layer.dump() + " on '" + object.name + "'");
+        else
+            object.layer = number;
     }
 
     void ApplyComponents(const Json& node, GameObject& object, bool isInstance, ReadContext& context) {
@@ -184,7 +195,8 @@ private:
                 continue;
             }
             FieldScope scope(context, object.name + "." + typeName);
-            ReadRecord(*component->Type(), dynamic_cast<void*>(component), entry, context, {"type", "enabled"});
+            ReadRecord(*component->Type(), dynamic_cast<void*>(component), entry, context,
+                       {"type", "enabled"});
             if (auto enabled = entry.find("enabled"); enabled != entry.end() && enabled->is_boolean())
                 component->SetEnabled(enabled->get<bool>());
         }
@@ -224,7 +236,9 @@ std::shared_ptr<const Template> Template::Load(std::string_view path) {
     return loaded;
 }
 
-void Template::ClearCache() { TemplateCache().clear(); }
+void Template::ClearCache() {
+    TemplateCache().clear();
+}
 
 GameObject* Instantiate(const Template* source, Transform* parent) {
     int readErrors = 0;

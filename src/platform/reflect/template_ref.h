@@ -33,7 +33,8 @@ template <class T>
 class AssetRef {
 public:
     AssetRef() = default;
-    AssetRef(std::shared_ptr<T> asset, std::string path = {}) : _asset(std::move(asset)), _path(std::move(path)) {}
+    AssetRef(std::shared_ptr<T> asset, std::string path = {})
+        : _asset(std::move(asset)), _path(std::move(path)) {}
 
     T* get() const { return _asset.get(); }
     T* operator->() const { return _asset.get(); }

@@ -267,7 +267,8 @@ TEST(AnimationTrackTest, ATimeThatIsNotANumberReadsAsTheStart) {
 
 // A looping state far shorter than a step counts at most as many cycles as an int holds.
 TEST_F(AnimatorTest, CyclesOfATinyLoopStopAtTheLargestCount) {
-    Animator& animator = MakeAnimated(R"({ "states": [ { "name": "Hum", "duration": 1e-10, "loop": true } ] })");
+    Animator& animator =
+        MakeAnimated(R"({ "states": [ { "name": "Hum", "duration": 1e-10, "loop": true } ] })");
     animator.Play("Hum");
     for (int step = 0; step < 2; ++step) {
         animator.Advance(1);

@@ -2,8 +2,8 @@
 // impulse lives for its envelope, fades with distance, and a full ring replaces its oldest.
 #include <gtest/gtest.h>
 
-#include "platform/camera/camera_impulse.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_impulse.h"
 #include "platform/camera/camera_noise.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"

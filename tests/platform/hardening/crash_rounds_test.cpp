@@ -28,7 +28,6 @@
 #include "core/profile_codec.h"
 #include "gui/gui_controller.h"
 #include "platform/hardening/hardening_depth.h"
-#include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
 #include "platform/store/sqlite_store.h"
@@ -37,6 +36,7 @@
 #include "rewards/prize_component.h"
 #include "rewards/prize_machine_controller.h"
 #include "rewards/prize_machine_window_controller.h"
+#include "support/headless_game.h"
 
 namespace fs = std::filesystem;
 using platform::LogCapture;
@@ -308,7 +308,8 @@ void CheckNotBehind(const Earned& then, const Earned& now, const std::string& si
 void CheckNothingWentBack(const Progress& before, const Progress& now, const std::string& levelLine) {
     for (int skin : before.skins) EXPECT_EQ(now.skins.count(skin), 1u) << "skin " << skin << " was lost";
     CheckNotBehind(EarnedIn(before), EarnedIn(now), "the last kill");
-    if (!levelLine.empty()) CheckNotBehind(EarnedIn(nlohmann::json::parse(levelLine)), EarnedIn(now), levelLine);
+    if (!levelLine.empty())
+        CheckNotBehind(EarnedIn(nlohmann::json::parse(levelLine)), EarnedIn(now), levelLine);
 }
 
 // The rewards cohort (coins and keys), with today's daily reward claimed so that the autoplay

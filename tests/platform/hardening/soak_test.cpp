@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +31,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "core/game_manager.h"
 #include "platform/event/event.h"
 #include "platform/hardening/hardening_depth.h"
-#include "support/headless_game.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
 #include "platform/routine/routine.h"
 #include "platform/sdk/analytics_log.h"
 #include "platform/store/temp_dir.h"
+#include "support/headless_game.h"
 
 namespace fs = std::filesystem;
 
@@ -181,8 +181,7 @@ TEST(SoakTest, LongRunsOfLevelsStayFlat) {
         }
     }
     EXPECT_EQ(errors, 0u);
-    std::printf("%d levels, warm-up %zu; growth after it (first third -> last third):\n",
-                levels, warmUp);
+    std::printf("%d levels, warm-up %zu; growth after it (first third -> last third):\n", levels, warmUp);
     for (std::size_t metric = 0; metric < std::size(kMetrics); ++metric) {
         const Growth growth = GrowthOf(samples, warmUp, metric);
         std::printf("  %-13s %10.1f -> %10.1f   %+.1f %%\n", kMetrics[metric].name, growth.first, growth.last,

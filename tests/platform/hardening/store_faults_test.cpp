@@ -18,7 +18,6 @@
 #include "core/profile_codec.h"
 #include "platform/hardening/fault_vfs.h"
 #include "platform/hardening/hardening_depth.h"
-#include "support/headless_game.h"
 #include "platform/hardening/store_probe.h"
 #include "platform/log/debug.h"
 #include "platform/store/sqlite_store.h"
@@ -26,6 +25,7 @@
 #include "rewards/prize_component.h"
 #include "rewards/prize_machine_controller.h"
 #include "rewards/prize_machine_window_controller.h"
+#include "support/headless_game.h"
 
 namespace fs = std::filesystem;
 using platform::LogCapture;

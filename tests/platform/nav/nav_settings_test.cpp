@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/debug.h"
-#include "platform/resources/resources.h"
 #include "platform/nav/nav_mesh_settings.h"
+#include "platform/resources/resources.h"
 
 namespace {
 

@@ -15,7 +15,9 @@ public:
     void SafeZoneEnter() { ++hits; }
 };
 
-VANTOR_REGISTER_COMPONENT(Receiver) { type.Method("SafeZoneEnter", &Receiver::SafeZoneEnter); }
+VANTOR_REGISTER_COMPONENT(Receiver) {
+    type.Method("SafeZoneEnter", &Receiver::SafeZoneEnter);
+}
 
 using HierarchyTest = EngineTest;
 

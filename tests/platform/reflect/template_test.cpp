@@ -60,7 +60,9 @@ VANTOR_REGISTER_COMPONENT(Driver) {
 
 using TemplateTest = EngineTest;
 
-Template MakeTemplate(const char* text) { return Template("test/car", nlohmann::json::parse(text)); }
+Template MakeTemplate(const char* text) {
+    return Template("test/car", nlohmann::json::parse(text));
+}
 
 TEST_F(TemplateTest, FieldsReferencesAndBoundListenersComeFromData) {
     Template source = MakeTemplate(R"({
@@ -102,11 +104,14 @@ TEST_F(TemplateTest, ErrorsNameTheTemplateAndTheRestStillLoads) {
         {R"({"name": "A", "components": [{"type": "NoSuchType"}]})", "unknown component type 'NoSuchType'"},
         {R"({"name": "A", "components": [{"type": "Driver", "wheels": 4}]})", "has no field 'wheels'"},
         {R"({"name": "A", "components": [{"type": "Driver", "speed": "fast"}]})", "expected a number"},
-        {R"({"name": "A", "components": [{"type": "Driver", "body": "@Nowhere"}]})", "'@Nowhere' names no object"},
-        {R"({"name": "A", "components": [{"type": "Driver", "mode": "Flying"}]})", "unknown enumeration name"},
+        {R"({"name": "A", "components": [{"type": "Driver", "body": "@Nowhere"}]})",
+         "'@Nowhere' names no object"},
+        {R"({"name": "A", "components": [{"type": "Driver", "mode": "Flying"}]})",
+         "unknown enumeration name"},
         {R"({"name": "A", "layer": "Moon"})", "unknown layer"},
         {R"({"name": "A", "colour": 3})", "unknown object property 'colour'"},
-        {R"({"name": "A", "children": [{"name": 7}]})", "\"name\" must be a text (the object keeps the name 'GameObject')"},
+        {R"({"name": "A", "children": [{"name": 7}]})",
+         "\"name\" must be a text (the object keeps the name 'GameObject')"},
     };
     for (const Case& c : cases) {
         LogCapture capture;
