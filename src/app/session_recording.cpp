@@ -1,5 +1,6 @@
 #include "app/session_recording.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -58,15 +59,23 @@ void SessionRecording::Heard(void* context, platform::Input::PointerKind kind, p
 }
 
 bool SessionRecording::Write(const std::filesystem::path& file, std::string& error) const {
-    nlohmann::json events = nlohmann::json::array();
-    for (const Event& event : _events)
-        events.push_back({event.frame, static_cast<int>(event.kind), event.position.x, event.position.y});
-    const nlohmann::json json = {{"recording", kRecordingVersion},
-                                 {"options", _options},
-                                 {"screen", {_screen.x, _screen.y}},
-                                 {"events", events}};
+    // Written as it goes rather than built as one JSON value: a long session holds hundreds of
+    // thousands of events. Nine significant digits give every float back exactly.
+    const nlohmann::json head = {
+        {"recording", kRecordingVersion}, {"options", _options}, {"screen", {_screen.x, _screen.y}}};
+    std::string text = head.dump();
+    text.pop_back();  // the closing brace: the events follow
     std::ofstream out(file, std::ios::trunc);
-    out << json.dump() << '\n';
+    out << text << ",\"events\":[";
+    char event[96];
+    for (std::size_t index = 0; index < _events.size(); ++index) {
+        const Event& each = _events[index];
+        std::snprintf(event, sizeof event, "%s[%d,%d,%.9g,%.9g]", index ? "," : "", each.frame,
+                      static_cast<int>(each.kind), static_cast<double>(each.position.x),
+                      static_cast<double>(each.position.y));
+        out << event;
+    }
+    out << "]}\n";
     if (!out.flush()) {
         error = "--record: cannot write '" + file.string() + "'";
         return false;
