@@ -8,11 +8,11 @@
 // where a finger would touch. After each level it writes one JSON line to the output (and to the
 // report, when given): level, entry, result, score, best, coins, duration (game seconds), then the
 // round's figures as RoundObserver gathers them: arena, bots, cycles, destroyed, botCycles,
-// botCyclesReached, stillMax, then coinsBanked, keys and skinsOwned. When the last level's windows
-// are done it writes one closing line: {"session": {"levels", "carSeconds" (the cars alive, bots and
+// botCyclesReached, stillMax, then coinsBanked, keys, skinsOwned and accumulation. When the last level's
+// windows are done it writes one closing line: {"session": {"levels", "carSeconds" (the cars alive, bots and
 // the player's, summed over the game seconds of every round), the reward tally, "ads" (interstitials,
-// rewarded videos and banners shown)}, coinsBanked, keys, skinsOwned}. A player profile makes its
-// finger late, unsteady or shy of videos (PlayerHand); a replay feeds the recorded pointer events in
+// rewarded videos and banners shown)}, coinsBanked, keys, skinsOwned, accumulation}. A player profile makes
+// its finger late, unsteady or shy of videos (PlayerHand); a replay feeds the recorded pointer events in
 // place of its own presses, which the input then holds back. Lives in the persistent scene, so it survives
 // the boot's scene change.
 #pragma once

@@ -29,4 +29,5 @@ void AddRewardFigures(nlohmann::ordered_json& line, const GameManager& gameManag
     line["coinsBanked"] = figures.coinsBanked;
     line["keys"] = figures.keys;
     line["skinsOwned"] = figures.skinsOwned;
+    line["accumulation"] = gameManager.CurrentAccumulationProgress;
 }

@@ -17,6 +17,6 @@ struct RewardFigures {
 
 RewardFigures ProfileRewardFigures(const GameManager& gameManager);
 RewardFigures StoredRewardFigures();
-// Adds the profile's "coinsBanked", "keys" and "skinsOwned" to a level line; an error line when
-// the store disagrees.
+// Adds the profile's "coinsBanked", "keys", "skinsOwned" and "accumulation" (the skin accumulation's
+// progress in percent) to a level line; an error line when the store disagrees.
 void AddRewardFigures(nlohmann::ordered_json& line, const GameManager& gameManager);
