@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
+#include "services/ombrix_localization.h"
 
 VANTOR_REGISTER_COMPONENT(DailyWindowController) {
     type.Field("Days", &DailyWindowController::Days);
@@ -46,6 +47,8 @@ void FormatRemainingTime(double seconds, std::string& out) {
 
 void DailyWindowController::Awake() {
     _counterText.reserve(kCounterTextCapacity);
+    _countdownFormat = OmbrixLocalization::GetLocalizationText("daily_new_in").value_or(COUNTDOWN_FORMAT);
+    if (_countdownFormat.find("{0}") == std::string::npos) _countdownFormat = COUNTDOWN_FORMAT;
 }
 
 void DailyWindowController::InitializeDailies(const std::vector<DailyRewardEntity>& rewards) {
@@ -124,9 +127,9 @@ void DailyWindowController::ShowCountdown(float secondsLeft) {
     if (second == _shownSecond || !Counter) return;
     _shownSecond = second;
     FormatRemainingTime(secondsLeft, _counterText);
-    // COUNTDOWN_FORMAT with the time in place of {0}, written into the text's own buffer.
-    constexpr std::string_view format = COUNTDOWN_FORMAT;
-    constexpr std::size_t slot = format.find("{0}");
+    // The countdown's format with the time in place of {0}, written into the text's own buffer.
+    const std::string_view format = _countdownFormat;
+    const std::size_t slot = format.find("{0}");
     std::string& text = Counter->text;
     text.assign(format.substr(0, slot));
     text.append(_counterText);

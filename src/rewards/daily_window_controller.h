@@ -19,6 +19,7 @@
 
 class DailyWindowController : public platform::Component, public DailiesScreenLink {
 public:
+    // The countdown's text, "{0}" standing for the time left: the localised "daily_new_in", else this.
     static constexpr const char* COUNTDOWN_FORMAT = "NEW IN {0}";
 
     std::vector<platform::Ref<DailyDayController>> Days;
@@ -48,6 +49,8 @@ private:
 
     // The countdown text is rewritten in place, and only when its second changes.
     std::string _counterText;
+    // The countdown's format in the device language, read once when the window wakes.
+    std::string _countdownFormat;
     static constexpr long long kNoSecondShown = std::numeric_limits<long long>::min();
     long long _shownSecond = kNoSecondShown;
 };

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "gui/gui_controller.h"
 #include "gui/gui_fixture.h"
+#include "platform/device/device.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
@@ -70,6 +71,19 @@ TEST_F(DailyWindowTest, TheSkinDayShowsItsCarsIcon) {
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->sprite, SkinsController::Instance()->FindSkin(reward.Value)->IconUnlocked);
     }
+}
+
+// The countdown reads in the device language, as every other text of the window does.
+TEST_F(DailyWindowTest, TheCountdownIsInTheDeviceLanguage) {
+    platform::Device::OverrideSystemLanguage(platform::SystemLanguage::German);
+    platform::Time::PinWallClock(kMonday);
+    UseLevels(1);
+    LoadScene();
+    OpenDailies();
+    Tap(std::string(DAILIES) + "/ButtonsGroup/ClaimButton");
+    RunSeconds(1.5f);
+    EXPECT_EQ(TextOf(std::string(DAILIES) + "/CounterGroup/Counter"), "NEU IN 23:59:58");
+    platform::Device::OverrideSystemLanguage(std::nullopt);
 }
 
 }  // namespace
