@@ -16,6 +16,9 @@ foreach(source ${VANTOR_FUZZ_SOURCES})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vantor_fuzz fuzz_${name})
 endforeach()
-# The command line's parser is the one piece of the app a fuzz program needs.
-target_sources(fuzz_launch_options PRIVATE ${CMAKE_SOURCE_DIR}/src/app/launch_options.cpp)
+# The command line's parser (and the check of the objects it names) is the one piece of the app a
+# fuzz program needs.
+target_sources(fuzz_launch_options PRIVATE ${CMAKE_SOURCE_DIR}/src/app/launch_options.cpp
+                                           ${CMAKE_SOURCE_DIR}/src/app/tap_paths.cpp)
 target_link_libraries(fuzz_launch_options PRIVATE CLI11::CLI11)
+target_compile_definitions(fuzz_launch_options PRIVATE VANTOR_VERSION="${PROJECT_VERSION}")
