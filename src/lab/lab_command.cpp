@@ -161,18 +161,24 @@ std::optional<LabSession> FindSession(const LabPlan& plan, const std::string& wo
     return std::nullopt;
 }
 
+// The lab in `dir` and its session `word`; nothing, with the reason logged, when either is missing.
+std::optional<LabSession> SessionNamed(const fs::path& dir, const std::string& word,
+                                       std::optional<LabPlan>& plan) {
+    std::string error;
+    plan = lab::ReadPlan(dir, error);
+    const std::optional<LabSession> session = plan ? FindSession(*plan, word) : std::nullopt;
+    if (!session) Debug::LogError("lab: " + (plan ? "no session '" + word + "' in " + dir.string() : error));
+    return session;
+}
+
 int RunOneSession(const std::vector<std::string>& args) {
     if (args.size() != 2 && !(args.size() == 4 && args[2] == "--resources")) {
         Debug::LogError("lab session takes the lab's folder and a session: vantor lab session DIR INDEX");
         return 2;
     }
-    std::string error;
-    const std::optional<LabPlan> plan = lab::ReadPlan(args[0], error);
-    const std::optional<LabSession> session = plan ? FindSession(*plan, args[1]) : std::nullopt;
-    if (!session) {
-        Debug::LogError("lab: " + (plan ? "no session '" + args[1] + "' in " + args[0] : error));
-        return 2;
-    }
+    std::optional<LabPlan> plan;
+    const std::optional<LabSession> session = SessionNamed(args[0], args[1], plan);
+    if (!session) return 2;
     const LabSessionEnd end =
         lab::RunSession(args[0], *plan, *session, args.size() == 4 ? fs::path(args[3]) : fs::path());
     if (!end.succeeded) Debug::LogError("lab: session " + session->id + " ended with " + end.end);
@@ -185,13 +191,9 @@ int RunReplay(const std::vector<std::string>& args) {
             "lab replay takes the lab's folder, a session and a level: vantor lab replay DIR SESSION LEVEL");
         return 2;
     }
-    std::string error;
-    const std::optional<LabPlan> plan = lab::ReadPlan(args[0], error);
-    const std::optional<LabSession> session = plan ? FindSession(*plan, args[1]) : std::nullopt;
-    if (!session) {
-        Debug::LogError("lab: " + (plan ? "no session '" + args[1] + "' in " + args[0] : error));
-        return 2;
-    }
+    std::optional<LabPlan> plan;
+    const std::optional<LabSession> session = SessionNamed(args[0], args[1], plan);
+    if (!session) return 2;
     const fs::path recording = lab::RecordingFile(args[0], *session);
     if (!fs::exists(recording)) {
         Debug::LogError("lab: session " + session->id + " has no recording (" + recording.string() + ")");

@@ -125,8 +125,8 @@ LabEstimate Estimate(const std::vector<double>& values) {
     return estimate;
 }
 
-const std::vector<LabFigureSpec>& LabFigureSpecs() {
-    static const std::vector<LabFigureSpec> kSpecs = {
+const std::vector<LabFigureKind>& LabFigureKinds() {
+    static const std::vector<LabFigureKind> kKinds = {
         {"winRate", "Win rate", true},
         {"cycles", "Cycles per level", true},
         {"seconds", "Seconds per level", true},
@@ -143,7 +143,7 @@ const std::vector<LabFigureSpec>& LabFigureSpecs() {
         {"windowsOpened", "Windows opened", false},
         {"levelReached", "Level reached", false},
     };
-    return kSpecs;
+    return kKinds;
 }
 
 LabFigures MergeLab(const fs::path& dir, const LabPlan& plan) {

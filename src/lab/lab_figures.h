@@ -24,7 +24,7 @@ struct LabEstimate {
 // The mean of the values with its 95 % interval; one value gives a zero-width interval.
 LabEstimate Estimate(const std::vector<double>& values);
 
-struct LabFigureSpec {
+struct LabFigureKind {
     const char* name;
     const char* title;
     // Per level (a line chart over levels), or per session.
@@ -32,7 +32,7 @@ struct LabFigureSpec {
 };
 
 // Every figure the lab reports, in report order.
-const std::vector<LabFigureSpec>& LabFigureSpecs();
+const std::vector<LabFigureKind>& LabFigureKinds();
 
 struct LabGroupFigures {
     std::string cohort;

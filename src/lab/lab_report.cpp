@@ -60,15 +60,15 @@ bool WriteCsvs(const fs::path& dir, const LabFigures& figures) {
     fs::create_directories(dir / "figures", failure);
     std::ofstream summary(dir / "summary.csv", std::ios::trunc);
     summary << "figure,cohort,profile,level,sessions,mean,low95,high95\n";
-    for (const LabFigureSpec& spec : LabFigureSpecs()) {
-        std::ofstream one(dir / "figures" / (std::string(spec.name) + ".csv"), std::ios::trunc);
+    for (const LabFigureKind& kind : LabFigureKinds()) {
+        std::ofstream one(dir / "figures" / (std::string(kind.name) + ".csv"), std::ios::trunc);
         one << "cohort,profile,level,sessions,mean,low95,high95\n";
         for (const LabGroupFigures& group : figures.groups) {
-            const auto found = group.figures.find(spec.name);
+            const auto found = group.figures.find(kind.name);
             if (found == group.figures.end()) continue;
             for (const auto& [level, estimate] : found->second) {
-                const std::string levelText = spec.perLevel ? std::to_string(level) : "";
-                summary << spec.name << ',';
+                const std::string levelText = kind.perLevel ? std::to_string(level) : "";
+                summary << kind.name << ',';
                 WriteRow(summary, group, levelText, estimate);
                 WriteRow(one, group, levelText, estimate);
             }
@@ -83,12 +83,12 @@ bool WriteCsvs(const fs::path& dir, const LabFigures& figures) {
 }
 
 // One line chart: a band and a line with its points per group, levels along x.
-void WriteChart(std::ostream& out, const LabFigureSpec& spec, const LabFigures& figures) {
+void WriteChart(std::ostream& out, const LabFigureKind& kind, const LabFigures& figures) {
     int lastLevel = 1;
     double lowest = 0;
     double highest = 0;
     for (const LabGroupFigures& group : figures.groups) {
-        const auto found = group.figures.find(spec.name);
+        const auto found = group.figures.find(kind.name);
         if (found == group.figures.end()) continue;
         for (const auto& [level, estimate] : found->second) {
             lastLevel = std::max(lastLevel, level);
@@ -103,7 +103,7 @@ void WriteChart(std::ostream& out, const LabFigureSpec& spec, const LabFigures& 
     const auto y = [&](double value) {
         return kHeight - kMargin - (value - lowest) * (kHeight - 2 * kMargin) / (highest - lowest);
     };
-    out << "<figure class=\"chart\" data-figure=\"" << spec.name << "\"><figcaption>" << Escaped(spec.title)
+    out << "<figure class=\"chart\" data-figure=\"" << kind.name << "\"><figcaption>" << Escaped(kind.title)
         << "</figcaption><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << kWidth << ' ' << kHeight
         << "\" width=\"" << kWidth << "\" height=\"" << kHeight << "\">";
     out << "<line class=\"axis\" x1=\"" << kMargin << "\" y1=\"" << kHeight - kMargin << "\" x2=\""
@@ -116,7 +116,7 @@ void WriteChart(std::ostream& out, const LabFigureSpec& spec, const LabFigures& 
         << kHeight - kMargin + 18 << "\" text-anchor=\"end\">level " << lastLevel << "</text>";
     for (std::size_t index = 0; index < figures.groups.size(); ++index) {
         const LabGroupFigures& group = figures.groups[index];
-        const auto found = group.figures.find(spec.name);
+        const auto found = group.figures.find(kind.name);
         if (found == group.figures.end() || found->second.empty()) continue;
         const char* colour = kColours[index % std::size(kColours)];
         std::ostringstream upper, lower, line;
@@ -147,15 +147,15 @@ void WriteChart(std::ostream& out, const LabFigureSpec& spec, const LabFigures& 
 
 void WriteSessionTable(std::ostream& out, const LabFigures& figures) {
     out << "<table id=\"sessions\"><thead><tr><th>cohort</th><th>profile</th>";
-    for (const LabFigureSpec& spec : LabFigureSpecs()) {
-        if (!spec.perLevel) out << "<th>" << Escaped(spec.title) << "</th>";
+    for (const LabFigureKind& kind : LabFigureKinds()) {
+        if (!kind.perLevel) out << "<th>" << Escaped(kind.title) << "</th>";
     }
     out << "<th>first level below half</th></tr></thead><tbody>";
     for (const LabGroupFigures& group : figures.groups) {
         out << "<tr><td>" << Escaped(group.cohort) << "</td><td>" << Escaped(group.profile) << "</td>";
-        for (const LabFigureSpec& spec : LabFigureSpecs()) {
-            if (spec.perLevel) continue;
-            const auto found = group.figures.find(spec.name);
+        for (const LabFigureKind& kind : LabFigureKinds()) {
+            if (kind.perLevel) continue;
+            const auto found = group.figures.find(kind.name);
             const bool has = found != group.figures.end() && found->second.count(0);
             const LabEstimate estimate = has ? found->second.at(0) : LabEstimate{};
             out << "<td data-value=\"" << Fixed(estimate.mean) << "\">" << Fixed(estimate.mean, 2)
@@ -215,8 +215,8 @@ bool WriteReport(const fs::path& dir, const LabPlan& plan, const LabFigures& fig
         page << "</ul>\n";
     }
     WriteSessionTable(page, figures);
-    for (const LabFigureSpec& spec : LabFigureSpecs()) {
-        if (spec.perLevel) WriteChart(page, spec, figures);
+    for (const LabFigureKind& kind : LabFigureKinds()) {
+        if (kind.perLevel) WriteChart(page, kind, figures);
     }
     page << "<script>" << kSortScript << "</script></body></html>\n";
     if (!page.flush()) {
