@@ -230,6 +230,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         "Vantor: a casual car battle-royale game.\n"
         "Save-data tools: vantor prefs dump | prefs get KEY | prefs set KEY VALUE | prefs reset | profile\n"
         "Content tools: vantor bake-nav [LEVEL...] bakes the levels' nav meshes into the files beside them\n"
+        "Balance lab: vantor lab --cohorts NAME,...|all --levels N --sessions S --out DIR (vantor lab "
+        "--help)\n"
         "In the window: F1 colliders, F2 wheel rays, F3 nav mesh, F4 bot paths, F5 zone discs, F6 frame "
         "time, "
         "F11 full screen, F12 screenshot (Screenshots/ in the data folder)"};
@@ -321,8 +323,9 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         ->type_name("NAME");
     app.add_option("--record", options.record, "Keep the run's seed, options and pointer input in this file")
         ->type_name("FILE");
-    app.add_option("--replay", options.replay,
-                   "Play a --record file again exactly, in the window or --headless")
+    app.add_option(
+           "--replay", options.replay,
+           "Play a --record file again: exactly --headless; in the window the same input, which may drift")
         ->type_name("FILE");
     app.add_option("--watch-level", options.watchLevel,
                    "With --replay in the window: run the levels before this one unseen, as fast as they can")

@@ -82,6 +82,10 @@ int Merge(const fs::path& dir, const LabPlan& plan, std::ostream& out) {
 
 int RunLab(const std::vector<std::string>& args, std::ostream& out) {
     CLI::App app("vantor lab: batch headless play of cohorts and player profiles", "vantor lab");
+    app.footer(
+        "Also: vantor lab merge DIR (the report from the sessions' folders) | vantor lab session DIR INDEX "
+        "(one "
+        "session, as a Slurm task runs it) | vantor lab replay DIR SESSION LEVEL (the window at that level)");
     std::string cohorts = "all";
     std::string profiles = "average";
     LabPlan plan;
