@@ -2,11 +2,10 @@
 // persistent component meant to run its retry waits. The adapter connects to no SDK: it never
 // reports an ad as ready, runs no callback, and its show, load, consent and pause operations have
 // no outside effect, so a cohort with this provider runs without advertisements while every caller
-// keeps working. Nothing sets its state; nothing in the game creates the reloader. Main thread only.
+// keeps working. Its state is constant; nothing in the game creates the reloader. Main thread only.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ads/ads_types.h"
 #include "platform/object/component.h"
@@ -15,15 +14,14 @@ class IronSourceAdsManager {
 public:
     static constexpr const char* ADSRELOADER_OBJECT_NAME = "AdsReloader";
 
-    static inline bool DebugEnabled = false;
-    static inline bool WaitingForRewardedShown = false;
-    static inline std::vector<AdsCallback> OnRewardedShownCallback;
-    static inline std::vector<AdsCallback> OnInterstitialShownCallback;
-    static inline bool InterstitialPluginFailed = false;
-    static inline bool RewardedPluginFailed = false;
-    static inline bool BannerPluginFailed = false;
-    static inline float BannerRetryFrequency = 0;
-    static inline float InterstitialRetryFrequency = 0;
+    // The adapter's state is fixed: no SDK reports into it.
+    static constexpr bool DebugEnabled = false;
+    static constexpr bool WaitingForRewardedShown = false;
+    static constexpr bool InterstitialPluginFailed = false;
+    static constexpr bool RewardedPluginFailed = false;
+    static constexpr bool BannerPluginFailed = false;
+    static constexpr float BannerRetryFrequency = 0;
+    static constexpr float InterstitialRetryFrequency = 0;
 
     static bool Initialized() { return false; }
     static bool BannerReady() { return false; }

@@ -8,8 +8,6 @@ void DevToDevWrapper::StartLevel_Device(int) {}
 void DevToDevWrapper::EndLevel_Device(int, bool) {}
 void DevToDevWrapper::SendPlayerCohortToAnalytics_Device(const std::string&) {}
 
-bool AppsFlyerService::IsDebug = false;
-
 void AppsFlyerService::InitializeService(std::string_view, std::string_view, std::string_view) {}
 
 void AdjustService::InitializeService(std::string_view) {}

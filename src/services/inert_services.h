@@ -22,7 +22,8 @@ public:
 
 class AppsFlyerService {
 public:
-    static bool IsDebug;
+    // Nothing sets the debug flag.
+    static constexpr bool IsDebug = false;
 
     static void InitializeService(std::string_view devKey, std::string_view androidPackageName,
                                   std::string_view iosAppId);
