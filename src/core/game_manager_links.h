@@ -9,15 +9,17 @@
 
 #include <vector>
 
+#include "core/audio_clips_enum.h"
 #include "core/game_state.h"
-#include "feedback/audio_clips_enum.h"
 #include "platform/object/component.h"
 #include "platform/object/object.h"
 #include "platform/object/scene_manager.h"
 
 namespace platform {
+class GameObject;
+class Template;
 class Transform;
-}
+}  // namespace platform
 class CommonGameConfig;
 struct AudioConfig;
 struct VibrationConfig;
@@ -89,6 +91,10 @@ public:
     virtual void ChangeSkin(int skinIndex, bool needShowPreview) = 0;
     // Indexes of the catalogue's Common skins, in catalogue order.
     virtual std::vector<int> GetCommonSkinIndexes() const = 0;
+    // The worn skin's template, or with getSecondarySkin the accumulated one; null when none.
+    virtual const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin) = 0;
+    // The garage the preview car stands in (parent of the skin-unlocked effect); may be null.
+    virtual platform::GameObject* GetGarageRoot() const = 0;
 };
 
 // AudioManager.

@@ -5,9 +5,9 @@
 #include "core/level_links.h"
 #include "core/player_controller.h"
 #include "platform/object/game_object.h"
+#include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
-#include "rewards/skins_controller.h"
 #include "services/sdk_logger.h"
 
 using platform::GameObject;
@@ -41,7 +41,7 @@ void LevelController::Start() {
 }
 
 void LevelController::PlaceSecondarySkins() {
-    SkinsController* skins = SkinsController::Instance();
+    SkinsLink* skins = platform::FindObjectOfType<SkinsLink>();
     const platform::Template* secondary = skins ? skins->GetPlayerSkinPrefab(true) : nullptr;
     if (!secondary) {
         SdkLogger::Info("Secondary skin instantiation failed: no skin found");

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "rewards/skin_state.h"
+#include "core/skin_state.h"
 
 // A local wall-clock time to the second (no time zone attached).
 using ProfileDateTime = std::chrono::local_seconds;

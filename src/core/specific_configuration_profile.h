@@ -3,9 +3,9 @@
 // reference to its controller.
 #pragma once
 
-#include "feedback/audio_config.h"
-#include "feedback/particle_config.h"
-#include "feedback/vibration_config.h"
+#include "core/audio_config.h"
+#include "core/particle_config.h"
+#include "core/vibration_config.h"
 
 class SpecificConfigurationProfile {
 public:

@@ -11,10 +11,9 @@
 
 #include <string>
 
+#include "core/audio_config.h"
 #include "core/game_manager_links.h"
 #include "core/game_state.h"
-#include "feedback/audio_config.h"
-#include "gui/gui_links.h"
 #include "platform/event/event.h"
 #include "platform/object/math.h"
 #include "platform/object/object.h"
@@ -24,7 +23,7 @@ namespace platform {
 class AudioSource;
 }
 
-class AudioManager : public GenericMBSingletone<AudioManager>, public AudioLink, public SoundLink {
+class AudioManager : public GenericMBSingletone<AudioManager>, public AudioLink {
 public:
     platform::Event<> SoundEffects;
     platform::Ref<platform::AudioSource> MusicSource;

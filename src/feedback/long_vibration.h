@@ -3,7 +3,7 @@
 // Pulses go through the VibrationController singleton, so the vibration switch applies.
 #pragma once
 
-#include "feedback/haptic_types.h"
+#include "core/haptic_types.h"
 
 class LongVibration {
 public:

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/object/game_object.h"
+#include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text_mesh_3d.h"
-#include "rewards/skins_controller.h"
 
 using platform::GameObject;
 using platform::TemplateRef;
@@ -44,7 +44,7 @@ void ParticleController::PlayKeysCollectedOnPlayer() {
 
 void ParticleController::PlaySkinUnlocked() {
     if (_particleConfig.SkinUnlockedPrefab.empty()) return;
-    SkinsController* skins = SkinsController::Instance();
+    SkinsLink* skins = platform::FindObjectOfType<SkinsLink>();
     GameObject* garage = skins ? skins->GetGarageRoot() : nullptr;
     if (garage) SpawnUnder(_particleConfig.SkinUnlockedPrefab, &garage->transform());
 }

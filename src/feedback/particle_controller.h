@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/game_manager_links.h"
-#include "feedback/particle_config.h"
+#include "core/particle_config.h"
 #include "platform/object/math.h"
 #include "platform/reflect/template_ref.h"
 #include "services/generic_mb_singletone.h"

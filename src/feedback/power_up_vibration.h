@@ -4,8 +4,8 @@
 // VibrationController singleton.
 #pragma once
 
+#include "core/haptic_types.h"
 #include "feedback/equation_of_line.h"
-#include "feedback/haptic_types.h"
 
 class PowerUpVibration {
 public:

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/game_manager_links.h"
-#include "feedback/haptic_types.h"
-#include "feedback/vibration_config.h"
+#include "core/haptic_types.h"
+#include "core/vibration_config.h"
 #include "services/generic_mb_singletone.h"
 
 // One pulse: motor strengths in [0, 1] and a length.

@@ -143,7 +143,7 @@ void GuiController::SetActive(platform::GameObject* object, bool active) {
 }
 
 void GuiController::PlayTapSound() {
-    if (SoundLink* sound = _sound.Find()) sound->PlaySound(AudioClipsEnum::Tap);
+    if (AudioLink* sound = _sound.Find()) sound->PlaySound(AudioClipsEnum::Tap);
 }
 
 // ---- for drivers ----

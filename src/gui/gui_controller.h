@@ -275,7 +275,7 @@ private:
     static void SetActive(platform::GameObject* object, bool active);
 
     const CommonGameConfig* _commonGameConfig = nullptr;
-    SceneLink<SoundLink> _sound;
+    SceneLink<AudioLink> _sound;
     SceneLink<AdsChestsScreenLink> _adsChests;
     SceneLink<PrizeMachineScreenLink> _prizeMachine;
     // Which result window takes the player's choice; none while no result window is up.

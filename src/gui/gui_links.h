@@ -7,16 +7,7 @@
 
 #include <vector>
 
-#include "feedback/audio_clips_enum.h"
-
 struct DailyRewardEntity;
-
-// AudioManager: the shared effects channel.
-class SoundLink {
-public:
-    virtual ~SoundLink() = default;
-    virtual void PlaySound(AudioClipsEnum clip) = 0;
-};
 
 // CustomizeWindowController: the customise window's logic, as the screen controller uses it.
 class CustomizeScreenLink {

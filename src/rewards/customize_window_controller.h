@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "feedback/audio_clips_enum.h"
+#include "core/audio_clips_enum.h"
 #include "gui/gui_links.h"
 #include "platform/anim/animator.h"
 #include "platform/object/component.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/daily_reward_entity.h"
 #include "core/game_manager.h"
 #include "platform/reflect/registry.h"
-#include "rewards/daily_reward_entity.h"
 #include "rewards/skins_controller.h"
 
 VANTOR_REGISTER_COMPONENT(DailyDayController) {

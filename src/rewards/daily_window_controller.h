@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/daily_reward_entity.h"
 #include "gui/gui_links.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
 #include "platform/ui/graphic.h"
 #include "rewards/daily_day_controller.h"
-#include "rewards/daily_reward_entity.h"
 
 class DailyWindowController : public platform::Component, public DailiesScreenLink {
 public:

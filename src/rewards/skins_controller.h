@@ -63,12 +63,12 @@ public:
     platform::GameObject* WornCar() const;
     // The car template of the secondary (true) or worn skin, or null (logged) when the index is
     // not in the catalogue or its entry has no usable car template.
-    const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin);
+    const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin) override;
     void PreparePreview(int skinIndex);
     void RemovePreviewObj();
     void ShowHidePreviewCamera(bool show);
     // The parent object of PreviewRootObj (null without a preview root).
-    platform::GameObject* GetGarageRoot() const;
+    platform::GameObject* GetGarageRoot() const override;
     // IconUnlocked of the skin; empty (logged) for an index not in the catalogue.
     std::string GetIconForSkin(int skinIndex) const;
     // Wears colour number `color` (1 to 3) on a skin: the profile stores it, the worn car takes its

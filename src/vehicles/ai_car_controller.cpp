@@ -4,7 +4,6 @@
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template_ref.h"
-#include "round/safe_zones_controller.h"
 #include "vehicles/vantor_controller.h"
 
 using platform::Vector3;
@@ -19,7 +18,7 @@ VANTOR_REGISTER_COMPONENT(AICarController) {
 }
 
 VantorController* AICarController::Initialize(const platform::TemplateRef& gameObject,
-                                              SafeZonesController* safeZonesController) {
+                                              SafeZonesLink* safeZonesController) {
     _safeZonesController.Bind(safeZonesController);
     VantorController = this->gameObject().GetComponentInChildren<::VantorController>();
     if (!VantorController) {

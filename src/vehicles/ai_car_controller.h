@@ -25,7 +25,6 @@ class GameObject;
 class TemplateRef;
 class Transform;
 }  // namespace platform
-class SafeZonesController;
 class VantorController;
 
 class AICarController final : public platform::Component {
@@ -52,7 +51,7 @@ public:
     // Attaches the car-body template to the bot's VantorController and returns that controller
     // (null, with an error, when the shell has none).
     ::VantorController* Initialize(const platform::TemplateRef& gameObject,
-                                   SafeZonesController* safeZonesController);
+                                   SafeZonesLink* safeZonesController);
     // Plans a path to point; needResetPos has no effect.
     void Run(platform::Vector3 point, bool needResetPos);
     // After a fall: plans a path from where the car now is to targetPos, like Run.

@@ -14,7 +14,6 @@
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
 #include "platform/ui/joystick.h"
-#include "round/safe_zone_agent.h"
 #include "vehicles/round_access.h"
 #include "vehicles/wheel_controller.h"
 
@@ -219,7 +218,7 @@ void CarUserController::ResetPosFloor() {
     _resettingFloor = true;
     if (_body) _body->isKinematic = true;
     if (Proxy) Proxy->SetActive(false);
-    if (auto* agent = gameObject().GetComponentInChildren<SafeZoneAgent>(true)) agent->SafeZoneExit();
+    round_access::LeaveSafeZone(gameObject());
     StartRecoveryTimer(WaitFloorReset, &CarUserController::ResettingFloor);
 }
 

@@ -1,6 +1,7 @@
 // What the cars ask of the running round: the zone controller of the current level, the respawn
 // flash, the game screen's reset button and respawn timer. Every call is skipped (or answers with
-// a safe value) when the round piece is missing, so cars also run in bare test scenes.
+// a safe value) when the round piece is missing, so cars also run in bare test scenes. The round
+// implements these (round/round_access.cpp): the cars name nothing of the round folder.
 #pragma once
 
 #include <functional>
@@ -8,8 +9,9 @@
 #include "platform/object/math.h"
 
 namespace platform {
+class GameObject;
 class Transform;
-}
+}  // namespace platform
 class SafeZonesLink;
 
 namespace round_access {
@@ -24,5 +26,7 @@ void CutLevelCamera();
 void ShowResetButton(bool show);
 // Runs the game screen's respawn timer; false when there is none.
 bool RunRespawnTimer(float seconds, std::function<void()> callback);
+// The car's zone agent (on the car or below it, active or not) reports it outside the zone.
+void LeaveSafeZone(platform::GameObject& car);
 
 }  // namespace round_access

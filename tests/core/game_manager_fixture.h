@@ -98,6 +98,8 @@ public:
     std::vector<int> changes;
     void ChangeSkin(int skinIndex, bool needShowPreview) override;
     std::vector<int> GetCommonSkinIndexes() const override { return commonSkins; }
+    const platform::Template* GetPlayerSkinPrefab(bool) override { return nullptr; }
+    platform::GameObject* GetGarageRoot() const override { return nullptr; }
 };
 
 class GameManagerTest : public ::testing::Test {

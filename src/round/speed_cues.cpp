@@ -1,4 +1,4 @@
-#include "feedback/speed_cues.h"
+#include "round/speed_cues.h"
 
 #include <algorithm>
 #include <cmath>

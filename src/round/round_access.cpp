@@ -7,6 +7,7 @@
 #include "feedback/particle_controller.h"
 #include "platform/object/game_object.h"
 #include "round/game_gui.h"
+#include "round/safe_zone_agent.h"
 #include "round/safe_zone_timer.h"
 #include "round/vantors_game_manager.h"
 
@@ -43,6 +44,10 @@ bool RunRespawnTimer(float seconds, std::function<void()> callback) {
     if (!timer) return false;
     timer->Run(seconds, std::move(callback));
     return true;
+}
+
+void LeaveSafeZone(platform::GameObject& car) {
+    if (auto* agent = car.GetComponentInChildren<SafeZoneAgent>(true)) agent->SafeZoneExit();
 }
 
 }  // namespace round_access

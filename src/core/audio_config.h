@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "feedback/audio_clips_enum.h"
+#include "core/audio_clips_enum.h"
 
 struct AudioConfig {
     std::vector<AudioClipsEnum> AudioClipsTypes;

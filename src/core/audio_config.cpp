@@ -1,4 +1,4 @@
-#include "feedback/audio_config.h"
+#include "core/audio_config.h"
 
 #include "platform/reflect/registry.h"
 

@@ -1,4 +1,4 @@
-#include "feedback/particle_config.h"
+#include "core/particle_config.h"
 
 #include "platform/reflect/registry.h"
 

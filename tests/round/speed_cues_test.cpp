@@ -2,12 +2,12 @@
 // top speed, nothing while it crawls or when there is no player.
 #include <gtest/gtest.h>
 
-#include "feedback/speed_cues.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/reflect/template.h"
 #include "platform/render/particle_system.h"
 #include "round/safe_zones_controller.h"
+#include "round/speed_cues.h"
 #include "support/engine_fixture.h"
 #include "vehicles/car_user_controller.h"
 

@@ -2,7 +2,7 @@
 // (SpecificConfigurationProfile) and read by the vibration controller.
 #pragma once
 
-#include "feedback/haptic_types.h"
+#include "core/haptic_types.h"
 
 struct VibrationConfig {
     // Coins and keys collected; the random skin selector's final blink.

@@ -1,4 +1,4 @@
-#include "rewards/daily_reward_entity.h"
+#include "core/daily_reward_entity.h"
 
 #include "platform/reflect/registry.h"
 

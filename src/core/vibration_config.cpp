@@ -1,4 +1,4 @@
-#include "feedback/vibration_config.h"
+#include "core/vibration_config.h"
 
 #include "platform/reflect/registry.h"
 

@@ -1,4 +1,4 @@
-#include "rewards/skin_state.h"
+#include "core/skin_state.h"
 
 #include "platform/reflect/registry.h"
 
