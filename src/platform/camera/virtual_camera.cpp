@@ -131,12 +131,15 @@ void CameraBrain::LateUpdate() {
     if (switched) {
         _blendElapsed = 0;
         _blendDuration = (candidate && _hadLive) ? std::max(0.0f, defaultBlend) : 0;
-        _blendFromPosition = transform().position();
-        _blendFromRotation = transform().rotation();
+        // Another component may have moved this object since the last frame (a follower on the
+        // same camera): the blend starts from what was last shown.
+        _blendFromPosition = _shownLastFrame ? _shownPosition : transform().position();
+        _blendFromRotation = _shownLastFrame ? _shownRotation : transform().rotation();
         _blendFromFieldOfView = camera ? camera->fieldOfView : candidate ? candidate->fieldOfView : 60;
         _live = candidate;
         _hadLive = _hadLive || candidate;
     }
+    _shownLastFrame = candidate != nullptr;
     if (!candidate) return;
     candidate->UpdatePose(deltaTime, !switched);
     Vector3 position = candidate->statePosition();
@@ -151,6 +154,8 @@ void CameraBrain::LateUpdate() {
     }
     Shake(*candidate, position, rotation);
     transform().SetPositionAndRotation(position, rotation);
+    _shownPosition = position;
+    _shownRotation = rotation;
     if (camera) camera->fieldOfView = fieldOfView;
 }
 

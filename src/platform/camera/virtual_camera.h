@@ -12,8 +12,9 @@
 //
 // CameraBrain: sits beside a Camera. After every Update (LateUpdate) it takes the candidate with
 // the highest Priority (ties: the one enabled most recently) as the live camera and places its own
-// object at its pose. When the live camera changes it blends from where the camera was to the new
-// pose over defaultBlend seconds (ease in and out); the first live camera is a cut. With no
+// object at its pose. When the live camera changes it blends from the pose it gave last (whatever
+// else moved its object since) to the new pose over defaultBlend seconds (ease in and out); the
+// first live camera is a cut. With no
 // candidate it leaves its object where it is. The live camera's noise stage (CameraNoise on its
 // object) and the impulses a CameraImpulseListener beside the brain hears are added to the pose.
 #pragma once
@@ -96,6 +97,10 @@ private:
     float _blendFromFieldOfView = 60;
     float _blendElapsed = 0;
     float _blendDuration = 0;
+    // The pose given to the camera in the last frame that had a live virtual camera.
+    Vector3 _shownPosition{0, 0, 0};
+    Quaternion _shownRotation{1, 0, 0, 0};
+    bool _shownLastFrame = false;
 };
 
 }  // namespace platform

@@ -122,6 +122,20 @@ TEST_F(CameraBrainTest, TheHighestPriorityTakesOverWithABlend) {
     EXPECT_EQ(CameraPosition(), resting);
 }
 
+TEST_F(CameraBrainTest, ABlendStartsFromThePoseLastShownEvenWhenTheObjectWasMoved) {
+    MakeVirtual("Overview", {0, 30, 0}, 10);
+    VirtualCamera& chase = MakeVirtual("Chase", {40, 5, 0}, 20);
+    chase.gameObject().SetActive(false);
+    engine.Frame();
+    // A follower on the same object moves it before the brain runs again.
+    camera->transform().SetPosition({0, 1, 0});
+    chase.gameObject().SetActive(true);
+    engine.Frame();
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_GT(CameraPosition().y, 29.0f);
+    EXPECT_LT(CameraPosition().x, 1.0f);
+}
+
 TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheCamera) {
     GameObject& car = scene().CreateGameObject("Car");
     car.transform().SetPositionAndRotation({10, 0, 0}, math::Euler(0, 90, 0));
