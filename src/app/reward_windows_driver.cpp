@@ -24,6 +24,8 @@ using namespace platform;
 
 namespace {
 
+// The coin day's claim without a video, beside the multiplied one in the daily window's buttons.
+constexpr std::string_view kPlainClaimButton = "ClaimButton";
 const std::initializer_list<std::string_view> kMachineShownStates = {
     "ShowMain", "MainIdle", "SwitchMainToAds", "AdsIdle", "SwitchAdsToMain"};
 const std::initializer_list<std::string_view> kMachineMovingStates = {
@@ -184,11 +186,18 @@ RewardWindowsDriver::Decision RewardWindowsDriver::Daily() {
     if (_claimAttempts == 0) _claimOffset = Random::Range(0, 2);
     const int pick = _claimOffset + _claimAttempts / ClaimPressesPerButton;
     const Button* claim = ButtonUnder(_daily->OneButtonGroup.get(), pick);
-    if (!claim) claim = ButtonUnder(_daily->ButtonsGroup.get(), pick);
+    if (!claim) claim = TakesVideoOffers ? ButtonUnder(_daily->ButtonsGroup.get(), pick) : PlainClaim();
     if (!claim) return {};
     ++_claimAttempts;
     _rewardedSinceClaimPress = false;
     return Press(claim, ClaimRetryFrames);
+}
+
+const Button* RewardWindowsDriver::PlainClaim() const {
+    const GameObject* group = _daily->ButtonsGroup.get();
+    const Transform* plain = group ? group->transform().Find(kPlainClaimButton) : nullptr;
+    const Button* claim = plain ? plain->gameObject().GetComponent<Button>() : nullptr;
+    return Pressable(claim) ? claim : nullptr;
 }
 
 RewardWindowsDriver::Decision RewardWindowsDriver::AdsChest() {

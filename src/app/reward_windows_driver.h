@@ -1,12 +1,13 @@
 // RewardWindowsDriver: the autoplay's use of the reward windows. Each frame it looks at the windows a
 // player sees on the main screen and after a level and picks the press a player would make: a claim
-// button of the daily window (either of them, so now and then the multiplied claim with its video),
-// the ads chest's video button, a closed prize-machine chest while keys are left and the machine's
-// video for more keys; and once per visit of the main screen, when the coins reach a skin's price,
-// the garage button, the garage's buy button (a random skin of the page it opens on) and, should the
-// bought skin not be worn once its selector is done, that skin's button. What it leaves up (a
-// countdown, a skip, a tap-to-continue, the garage) the autoplay's plain continue closes. While a full-screen
-// ad is up, or a window is still moving, it asks the autoplay to wait, as a finger would.
+// button of the daily window (either of them, so now and then the multiplied claim with its video;
+// only the plain one for a player who takes no video offers), the ads chest's video button, a closed
+// prize-machine chest while keys are left and the machine's video for more keys; and once per visit
+// of the main screen, when the coins reach a skin's price, the garage button, the garage's buy button
+// (a random skin of the page it opens on) and, should the bought skin not be worn once its selector
+// is done, that skin's button. What it leaves up (a countdown, a skip, a tap-to-continue, the garage)
+// the autoplay's plain continue closes. While a full-screen ad is up, or a window is still moving, it
+// asks the autoplay to wait, as a finger would.
 //
 // It also keeps the session's tally: each window's openings (seen as it starts to show) and what was
 // taken in them (seen in the profile and the windows). It only decides and observes: AutoplayDriver
@@ -57,7 +58,8 @@ public:
     int SettleFrames = 15;
     // Presses of one daily claim button, this many frames apart, before the other is tried.
     int ClaimPressesPerButton = 3;
-    // A player who watches no video leaves the ads chest's and the prize machine's video buttons.
+    // A player who watches no video leaves the daily window's multiplied claim and the ads chest's
+    // and the prize machine's video buttons.
     bool TakesVideoOffers = true;
     int ClaimRetryFrames = 50;
     // Frames to wait for the garage button to become pressable on the main screen.
@@ -91,6 +93,8 @@ private:
     // main screen has not been to the garage yet.
     Decision GarageEntry(GameManager& gameManager, const GuiController& gui);
     Decision Press(const platform::Button* button, int settleFrames);
+    // The daily window's claim without a video, when it can be pressed.
+    const platform::Button* PlainClaim() const;
     // The machine's pressable button that neither closes it nor is a chest: its video for keys.
     const platform::Button* KeyVideoButton(const GuiController& gui);
     // One of the pressable buttons under `root` (an inactive root has none), or null; `pick`
