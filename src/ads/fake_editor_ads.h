@@ -4,12 +4,12 @@
 // settings switch FakeEditorAdsEnabled belongs to them. Main thread only.
 #pragma once
 
-#include "ads/ads_provider.h"
-#include "ads/ads_types.h"
+#include "core/ads_provider.h"
+#include "core/ads_types.h"
+#include "core/persistent_singleton.h"
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
 #include "platform/ui/graphic.h"
-#include "services/persistent_singleton.h"
 
 class OmbrixFakeBannerEditorAdsCanvas : public PersistentSingleton<OmbrixFakeBannerEditorAdsCanvas> {
 public:

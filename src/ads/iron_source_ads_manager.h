@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
 #include "platform/object/component.h"
 
 class IronSourceAdsManager {

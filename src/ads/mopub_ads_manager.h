@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
+#include "core/generic_mb_singletone.h"
 #include "platform/routine/routine.h"
 #include "platform/sdk/ad_network.h"
-#include "services/generic_mb_singletone.h"
 
 class MopubAdsManager : public GenericMBSingletone<MopubAdsManager> {
 public:

@@ -9,11 +9,11 @@
 #include "ads/save_helper.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/log/debug.h"
 #include "platform/sdk/run_state.h"
 #include "platform/time/time.h"
 #include "services/ombrix_analytics.h"
-#include "services/sdk_logger.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 // level counter of 0 at every start; nothing is persisted. Main thread only.
 #pragma once
 
-#include "ads/ads_provider.h"
-#include "ads/ads_types.h"
+#include "core/ads_provider.h"
+#include "core/ads_types.h"
 
 class OmbrixAdsManager {
 public:

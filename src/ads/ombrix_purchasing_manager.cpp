@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/sdk_logger.h"
 #include "platform/sdk/app_store.h"
 #include "platform/sdk/run_state.h"
 #include "platform/time/time.h"
-#include "services/sdk_logger.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
 
 class PellwickWrapper {
 public:

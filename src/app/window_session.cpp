@@ -19,7 +19,7 @@
 #include "platform/reflect/template.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_renderer.h"
-#include "services/developer_views.h"
+#include "round/developer_views.h"
 #include "services/frame_rate_counter_component.h"
 #include "services/ombrix_alpha_screenshot.h"
 

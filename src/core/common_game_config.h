@@ -3,7 +3,7 @@
 // defaults are those of a new asset, so an asset file lists only what it overrides.
 #pragma once
 
-#include "ads/ads_provider.h"
+#include "core/ads_provider.h"
 #include "core/config_enums.h"
 
 class CommonGameConfig {

@@ -18,18 +18,18 @@
 #include <utility>
 #include <vector>
 
-#include "ads/ads_provider.h"
-#include "ads/ads_types.h"
+#include "core/ads_provider.h"
+#include "core/ads_types.h"
 #include "core/daily_reward_entity.h"
 #include "core/game_manager_links.h"
 #include "core/game_state.h"
+#include "core/generic_mb_singletone.h"
 #include "core/profile_codec.h"
 #include "core/skin_state.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/event/event.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/routine/routine.h"
-#include "services/generic_mb_singletone.h"
 #include "services/ombrix_analytics.h"
 
 namespace platform {

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "core/game_manager.h"
+#include "core/sdk_logger.h"
 #include "core/stored_values.h"
 #include "platform/log/debug.h"
 #include "platform/random/random.h"
 #include "platform/store/player_prefs.h"
-#include "services/sdk_logger.h"
 
 using platform::Debug;
 using platform::PlayerPrefs;

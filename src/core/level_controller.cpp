@@ -4,11 +4,11 @@
 #include "core/game_manager.h"
 #include "core/level_links.h"
 #include "core/player_controller.h"
+#include "core/sdk_logger.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/template.h"
-#include "services/sdk_logger.h"
 
 using platform::GameObject;
 using platform::Transform;

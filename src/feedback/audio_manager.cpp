@@ -5,12 +5,12 @@
 
 #include "core/game_manager.h"
 #include "core/player_controller.h"
+#include "core/sdk_logger.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
-#include "services/sdk_logger.h"
 
 VANTOR_REGISTER_COMPONENT(AudioManager) {
     type.Field("SoundEffects", &AudioManager::SoundEffects);

@@ -14,10 +14,10 @@
 #include "core/audio_config.h"
 #include "core/game_manager_links.h"
 #include "core/game_state.h"
+#include "core/generic_mb_singletone.h"
 #include "platform/event/event.h"
 #include "platform/object/math.h"
 #include "platform/object/object.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class AudioSource;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/generic_mb_singletone.h"
 #include "core/graphics_presets_enum.h"
 #include "core/level_links.h"
 #include "platform/object/math.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/render/light.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class Camera;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/game_manager_links.h"
+#include "core/generic_mb_singletone.h"
 #include "core/particle_config.h"
 #include "platform/object/math.h"
 #include "platform/reflect/template_ref.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class GameObject;

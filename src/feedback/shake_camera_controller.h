@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "core/generic_mb_singletone.h"
 #include "feedback/shake_event.h"
-#include "services/generic_mb_singletone.h"
 
 class ShakeCameraController : public GenericMBSingletone<ShakeCameraController> {
 public:

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/game_manager_links.h"
+#include "core/generic_mb_singletone.h"
 #include "core/haptic_types.h"
 #include "core/vibration_config.h"
-#include "services/generic_mb_singletone.h"
 
 // One pulse: motor strengths in [0, 1] and a length.
 struct HapticPulse {

@@ -4,11 +4,11 @@
 // switched on and off. Main thread only.
 #pragma once
 
+#include "core/generic_mb_singletone.h"
 #include "platform/camera/camera_impulse.h"
 #include "platform/camera/camera_noise.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class VirtualCamera;

@@ -8,10 +8,10 @@
 // "BlackScreen_Show".
 #pragma once
 
+#include "core/generic_mb_singletone.h"
 #include "platform/event/event.h"
 #include "platform/object/component.h"
 #include "platform/object/object.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class Animator;

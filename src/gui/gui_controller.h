@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_types.h"
 #include "ads/ombrix_purchasing_manager.h"
+#include "core/ads_types.h"
 #include "core/config_enums.h"
 #include "core/game_manager_links.h"
 #include "gui/gui_links.h"

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
 #include "rewards/ads_chests_window_controller.h"
 #include "rewards/skins_controller.h"
-#include "services/sdk_logger.h"
 
 VANTOR_REGISTER_COMPONENT(AdsChestsController) {
     type.Field("Rewards", &AdsChestsController::Rewards);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/game_manager_links.h"
+#include "core/generic_mb_singletone.h"
 #include "gui/gui_links.h"
 #include "platform/object/object.h"
 #include "rewards/chest_reward.h"
-#include "services/generic_mb_singletone.h"
 
 class AdsChestsWindowController;
 

@@ -4,6 +4,7 @@
 
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/random/random.h"
@@ -12,7 +13,6 @@
 #include "rewards/prize_component.h"
 #include "rewards/prize_machine_window_controller.h"
 #include "rewards/skins_controller.h"
-#include "services/sdk_logger.h"
 
 VANTOR_REGISTER_COMPONENT(PrizeMachineController) {
     type.Field("_enabledAds", &PrizeMachineController::_enabledAds);

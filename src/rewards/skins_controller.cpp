@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/player_controller.h"
+#include "core/sdk_logger.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/random/random.h"
@@ -9,7 +10,6 @@
 #include "platform/reflect/template.h"
 #include "platform/render/sprite_pictures.h"
 #include "rewards/skin_paint.h"
-#include "services/sdk_logger.h"
 
 using platform::Debug;
 using platform::GameObject;

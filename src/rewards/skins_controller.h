@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "core/game_manager_links.h"
+#include "core/generic_mb_singletone.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
 #include "rewards/customize_window_link.h"
 #include "rewards/skin.h"
 #include "rewards/skins_configuration_preset.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class GameObject;

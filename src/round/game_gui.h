@@ -4,8 +4,8 @@
 // button itself. Main thread only.
 #pragma once
 
+#include "core/generic_mb_singletone.h"
 #include "platform/object/object.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class GameObject;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/generic_mb_singletone.h"
 #include "core/level_links.h"
 #include "platform/object/object.h"
-#include "services/generic_mb_singletone.h"
 
 namespace platform {
 class Animator;

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "core/sdk_logger.h"
 #include "platform/sdk/facebook_sdk.h"
 #include "platform/sdk/run_state.h"
-#include "services/sdk_logger.h"
 
 using platform::FacebookSdk;
 

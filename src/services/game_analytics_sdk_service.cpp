@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "core/common_game_config.h"
+#include "core/sdk_logger.h"
 #include "platform/object/scene_manager.h"
 #include "platform/sdk/game_analytics.h"
 #include "platform/sdk/run_state.h"
 #include "services/ombrix_ab_test_manager.h"
 #include "services/ombrix_gdpr.h"
-#include "services/sdk_logger.h"
 
 using platform::GameAnalytics;
 

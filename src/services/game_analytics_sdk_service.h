@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
 
 class GameAnalyticsSDKService {
 public:

@@ -4,12 +4,12 @@
 
 #include "core/common_game_config.h"
 #include "core/levels_preset.h"
+#include "core/sdk_logger.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/log/debug.h"
 #include "platform/sdk/run_state.h"
 #include "platform/store/player_prefs.h"
 #include "services/game_analytics_sdk_service.h"
-#include "services/sdk_logger.h"
 
 namespace {
 struct RunCohort {

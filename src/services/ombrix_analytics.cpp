@@ -6,13 +6,13 @@
 
 #include "ads/iron_source_ads_manager.h"
 #include "ads/mopub_ads_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/log/debug.h"
 #include "platform/store/player_prefs.h"
 #include "services/game_analytics_sdk_service.h"
 #include "services/inert_services.h"
 #include "services/ombrix_ab_test_manager.h"
 #include "services/ombrix_gdpr.h"
-#include "services/sdk_logger.h"
 #include "services/tenjin_service.h"
 #include "services/yandex_app_metrica_service.h"
 

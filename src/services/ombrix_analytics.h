@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
 
 // How a level ended; the value name is sent to AppMetrica as text.
 enum class LevelResult { win = 0, lose = 1, leave = 2 };

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ads/ombrix_ads_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/device/device.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -11,7 +12,6 @@
 #include "platform/store/player_prefs.h"
 #include "services/ombrix_analytics.h"
 #include "services/ombrix_gdpr_canvas.h"
-#include "services/sdk_logger.h"
 #include "services/services_initializer.h"
 
 using platform::PlayerPrefs;

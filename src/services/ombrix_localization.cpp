@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/sdk_logger.h"
 #include "platform/device/device.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/run_state.h"
 #include "platform/ui/graphic.h"
-#include "services/sdk_logger.h"
 
 namespace {
 

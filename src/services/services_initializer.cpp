@@ -4,6 +4,7 @@
 
 #include "ads/iron_source_ads_manager.h"
 #include "ads/ombrix_purchasing_manager.h"
+#include "core/sdk_logger.h"
 #include "platform/device/device.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
@@ -18,7 +19,6 @@
 #include "services/ombrix_gdpr.h"
 #include "services/ombrix_localization.h"
 #include "services/scene_loader_canvas.h"
-#include "services/sdk_logger.h"
 #include "services/tenjin_service.h"
 
 namespace {

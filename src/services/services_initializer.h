@@ -8,10 +8,10 @@
 // ServicesInitializer destroys itself without booting. Main thread only.
 #pragma once
 
+#include "core/persistent_singleton.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/routine/routine.h"
 #include "services/ombrix_settings.h"
-#include "services/persistent_singleton.h"
 
 class ServicesInitializer : public PersistentSingleton<ServicesInitializer> {
 public:

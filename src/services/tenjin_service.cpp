@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/sdk_logger.h"
 #include "platform/sdk/run_state.h"
 #include "services/ombrix_ab_test_manager.h"
-#include "services/sdk_logger.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/sdk_logger.h"
 #include "platform/sdk/app_metrica.h"
 #include "services/ombrix_analytics.h"
 #include "services/ombrix_gdpr.h"
-#include "services/sdk_logger.h"
 
 using platform::AppMetrica;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "core/sdk_logger.h"
 #include "services/ombrix_ab_test_manager.h"
-#include "services/sdk_logger.h"
 #include "services_fixture.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "core/common_game_config.h"
 #include "core/levels_preset.h"
+#include "core/sdk_logger.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/app/engine.h"
 #include "platform/device/device.h"
@@ -28,7 +29,6 @@
 #include "platform/sdk/sdk_overrides.h"
 #include "services/ombrix_ab_test_manager.h"
 #include "services/ombrix_settings.h"
-#include "services/sdk_logger.h"
 #include "services/services_initializer.h"
 
 class ServicesTest : public ::testing::Test {

@@ -1,6 +1,6 @@
-// SdkLogger: the services layer's diagnostic lines, written through the engine log with an
-// "[Ombrix]" prefix. EnabledLogs() (true at the start of each run, set by the boot from the settings)
-// silences every line at once. Main thread only.
+// SdkLogger: the diagnostic lines of the outside services (ads, analytics, boot, consent), written
+// through the engine log with an "[Ombrix]" prefix. EnabledLogs() (true at the start of each run, set
+// by the boot from the settings) silences every line at once. Main thread only.
 #pragma once
 
 #include <exception>

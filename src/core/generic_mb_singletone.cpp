@@ -1,4 +1,4 @@
-#include "services/generic_mb_singletone.h"
+#include "core/generic_mb_singletone.h"
 
 #include <cxxabi.h>
 

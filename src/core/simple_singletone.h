@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "services/generic_mb_singletone.h"
-#include "services/sdk_logger.h"
+#include "core/generic_mb_singletone.h"
+#include "core/sdk_logger.h"
 
 template <class T>
 class SimpleSingletone {

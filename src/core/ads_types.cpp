@@ -1,4 +1,4 @@
-#include "ads/ads_types.h"
+#include "core/ads_types.h"
 
 #include "platform/reflect/registry.h"
 

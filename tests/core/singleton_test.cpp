@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/generic_mb_singletone.h"
+#include "core/persistent_singleton.h"
+#include "core/sdk_logger.h"
+#include "core/simple_singletone.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
-#include "services/generic_mb_singletone.h"
-#include "services/persistent_singleton.h"
-#include "services/sdk_logger.h"
-#include "services/simple_singletone.h"
 #include "support/engine_fixture.h"
 
 using platform::LogCapture;

@@ -5,9 +5,9 @@
 // after T. Derived classes hook in through OnAwake() and OnStart(). Main thread only.
 #pragma once
 
+#include "core/generic_mb_singletone.h"
+#include "core/sdk_logger.h"
 #include "platform/object/scene_manager.h"
-#include "services/generic_mb_singletone.h"
-#include "services/sdk_logger.h"
 
 template <class T>
 class PersistentSingleton : public platform::Component {

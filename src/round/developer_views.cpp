@@ -1,4 +1,4 @@
-#include "services/developer_views.h"
+#include "round/developer_views.h"
 
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"

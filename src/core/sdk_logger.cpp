@@ -1,4 +1,4 @@
-#include "services/sdk_logger.h"
+#include "core/sdk_logger.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ads/ads_provider.h"
+#include "core/ads_provider.h"
 
 #include "platform/reflect/registry.h"
 
