@@ -4,6 +4,7 @@
 #include "ads/save_helper.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "gui/accumulation_helper.h"
 #include "gui/score_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/device/device.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event_system.h"
-#include "rewards/accumulation_helper.h"
-#include "rewards/skins_controller.h"
 #include "services/ombrix_gdpr.h"
 
 using platform::Animator;
@@ -287,7 +286,7 @@ void GuiController::ShowHideDailies(bool show) {
 void GuiController::ShowHideSkins(bool show) {
     PlayTapSound();
     CustomizeScreenLink* customize = CustomizeUiController.Find();
-    SkinsController* skins = SkinsController::Instance();
+    SkinsScreenLink* skins = _skins.Find();
     if (customize) customize->UpdateUnlockButtonState(-1);
     if (skins) skins->ShowHidePreviewCamera(show);
     if (customize) customize->ShowHideDetails(show);

@@ -19,12 +19,12 @@
 #include "core/ads_types.h"
 #include "core/config_enums.h"
 #include "core/game_manager_links.h"
+#include "gui/accumulation_screen_link.h"
 #include "gui/gui_links.h"
 #include "gui/window_rules.h"
 #include "platform/object/component.h"
 #include "platform/object/object.h"
 #include "platform/routine/routine.h"
-#include "rewards/accumulation_screen_link.h"
 
 namespace platform {
 class Animator;
@@ -276,6 +276,7 @@ private:
 
     const CommonGameConfig* _commonGameConfig = nullptr;
     SceneLink<AudioLink> _sound;
+    SceneLink<SkinsScreenLink> _skins;
     SceneLink<AdsChestsScreenLink> _adsChests;
     SceneLink<PrizeMachineScreenLink> _prizeMachine;
     // Which result window takes the player's choice; none while no result window is up.

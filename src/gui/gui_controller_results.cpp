@@ -3,6 +3,7 @@
 #include "ads/ombrix_ads_manager.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "gui/accumulation_helper.h"
 #include "gui/gui_controller.h"
 #include "gui/score_controller.h"
 #include "gui/text_format.h"
@@ -11,8 +12,6 @@
 #include "platform/object/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
-#include "rewards/accumulation_helper.h"
-#include "rewards/skins_controller.h"
 #include "services/ombrix_localization.h"
 
 using platform::Animator;
@@ -135,7 +134,7 @@ void GuiController::ShowWinOffer() {
 
 void GuiController::GenerateAccumulation() {
     const bool both = Config().WinAdsMechanic == WinAdsMechanicType::BothMechanics;
-    SkinsController* skins = SkinsController::Instance();
+    SkinsScreenLink* skins = _skins.Find();
     skinForAccumulation = skins ? skins->GetRandomSkinForAccumulation() : kNoAccumulationSkin;
     if (skinForAccumulation == kNoAccumulationSkin) {
         if (!both) {

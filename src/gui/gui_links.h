@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct DailyRewardEntity;
@@ -46,4 +47,18 @@ class PrizeMachineScreenLink {
 public:
     virtual ~PrizeMachineScreenLink() = default;
     virtual void ShowPrizeMachine() = 0;
+};
+
+// SkinsController: the garage preview and the accumulation prize, as the screens use them.
+class SkinsScreenLink {
+public:
+    virtual ~SkinsScreenLink() = default;
+    virtual void ShowHidePreviewCamera(bool show) = 0;
+    // The garage shows that skin's car, until RemovePreviewObj.
+    virtual void PreparePreview(int skinIndex) = 0;
+    virtual void RemovePreviewObj() = 0;
+    // A random not-owned Accumulation skin, or -1 when none is left.
+    virtual int GetRandomSkinForAccumulation() const = 0;
+    // IconUnlocked of the skin; empty (logged) for an index not in the catalogue.
+    virtual std::string GetIconForSkin(int skinIndex) const = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "core/game_manager_links.h"
 #include "core/generic_mb_singletone.h"
+#include "gui/gui_links.h"
 #include "platform/object/object.h"
 #include "platform/reflect/template_ref.h"
 #include "rewards/customize_window_link.h"
@@ -30,7 +31,9 @@ class Transform;
 }  // namespace platform
 class PlayerController;
 
-class SkinsController : public GenericMBSingletone<SkinsController>, public SkinsLink {
+class SkinsController : public GenericMBSingletone<SkinsController>,
+                        public SkinsLink,
+                        public SkinsScreenLink {
 public:
     // Suffix given to an outgoing car until the end of the frame removes it.
     static constexpr const char* DELETE_SUFFIX = "_DELETE";
@@ -64,13 +67,13 @@ public:
     // The car template of the secondary (true) or worn skin, or null (logged) when the index is
     // not in the catalogue or its entry has no usable car template.
     const platform::Template* GetPlayerSkinPrefab(bool getSecondarySkin) override;
-    void PreparePreview(int skinIndex);
-    void RemovePreviewObj();
-    void ShowHidePreviewCamera(bool show);
+    void PreparePreview(int skinIndex) override;
+    void RemovePreviewObj() override;
+    void ShowHidePreviewCamera(bool show) override;
     // The parent object of PreviewRootObj (null without a preview root).
     platform::GameObject* GetGarageRoot() const override;
     // IconUnlocked of the skin; empty (logged) for an index not in the catalogue.
-    std::string GetIconForSkin(int skinIndex) const;
+    std::string GetIconForSkin(int skinIndex) const override;
     // Wears colour number `color` (1 to 3) on a skin: the profile stores it, the worn car takes its
     // paint when it is that skin, and so does the garage preview of that skin when
     // needChangePreview is set. A colour the skin does not have is logged and changes nothing.
@@ -86,7 +89,7 @@ public:
     // A random not-owned PrizeMachine skin that has a button in the customise window, or none.
     std::optional<int> RequestRandomSkinIndexForChest();
     // A random not-owned Accumulation skin, or -1 when none is left.
-    int GetRandomSkinForAccumulation() const;
+    int GetRandomSkinForAccumulation() const override;
 
     // The catalogue entry with that index, or null.
     const Skin* FindSkin(int skinIndex) const;

@@ -2,10 +2,10 @@
 // with its two signals, the rounded label, and winning the bonus skin.
 #include <set>
 
+#include "gui/accumulation_helper.h"
 #include "platform/store/player_prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
-#include "rewards/accumulation_helper.h"
 #include "rewards/skins_fixture.h"
 
 using platform::PlayerPrefs;

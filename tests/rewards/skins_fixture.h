@@ -14,10 +14,10 @@
 
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "gui/accumulation_screen_link.h"
 #include "platform/app/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
-#include "rewards/accumulation_screen_link.h"
 #include "rewards/customize_window_link.h"
 #include "rewards/skins_controller.h"
 #include "services/cohort_data.h"

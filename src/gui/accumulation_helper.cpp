@@ -1,13 +1,13 @@
-#include "rewards/accumulation_helper.h"
+#include "gui/accumulation_helper.h"
 
 #include <cmath>
 #include <string>
 
 #include "core/game_manager.h"
+#include "gui/accumulation_screen_link.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
-#include "rewards/accumulation_screen_link.h"
 
 VANTOR_REGISTER_COMPONENT(AccumulationHelper) {
     type.Field("Percents", &AccumulationHelper::Percents);
