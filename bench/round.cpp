@@ -14,7 +14,6 @@
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
-#include "core/list_shuffler.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
@@ -48,7 +47,6 @@ public:
         list->Levels = std::move(levels);
         cohort->LevelsPreset = list;
         OmbrixAbTestManager::ActiveCohort() = cohort;
-        ListShuffler::Seed(1);  // the nickname order too, so every run drives the same crowd
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
         engine.RunFrames(10);

@@ -12,7 +12,6 @@
 #include "app/session_recording.h"
 #include "app/window_session.h"
 #include "core/game_manager.h"
-#include "core/list_shuffler.h"
 #include "lab/autoplay_profile.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_mixer.h"
@@ -179,8 +178,6 @@ int RunGame(const LaunchOptions& given) {
         }
     }
     ApplyServiceOverrides(options);
-    // The shuffler keeps its clock seed unless the run is seeded, so a seed replays a run.
-    if (options.seedGiven) ListShuffler::Seed(options.seed);
     platform::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.resources = options.resources;

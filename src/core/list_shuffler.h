@@ -1,6 +1,6 @@
-// ListShuffler: shuffles any list in place with one process-wide generator, seeded once from
-// the clock (the game run seeds it from --seed so a run replays). With n the count, while
-// n > 1: draw k in [0, n), decrease n, swap the elements at k and n (k may equal n).
+// ListShuffler: shuffles any list in place with the run's list-order stream (seeded from the
+// run's seed, so a seed replays the shuffles too). With n the count, while n > 1: draw k in
+// [0, n), decrease n, swap the elements at k and n (k may equal n).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ class ListShuffler {
 public:
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        platform::RandomGenerator& generator = Generator();
+        platform::RandomGenerator& generator = platform::Random::OrderGenerator();
         std::size_t n = list.size();
         while (n > 1) {
             std::size_t k = generator.NextBelow(static_cast<std::uint32_t>(n));
@@ -22,6 +22,4 @@ public:
             swap(list[k], list[n]);
         }
     }
-    static void Seed(std::uint64_t seed);
-    static platform::RandomGenerator& Generator();
 };

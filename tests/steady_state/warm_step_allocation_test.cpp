@@ -12,7 +12,6 @@
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
-#include "core/list_shuffler.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
@@ -43,7 +42,6 @@ protected:
         levels->Levels = {"levels/open_field"};
         cohort->LevelsPreset = levels;
         OmbrixAbTestManager::ActiveCohort() = cohort;
-        ListShuffler::Seed(1);  // the nickname order too, so the crowd drives the same way each run
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
         engine.RunFrames(10);

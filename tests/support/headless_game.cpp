@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "app/autoplay_driver.h"
-#include "core/list_shuffler.h"
 #include "platform/object/scene_manager.h"
 #include "platform/resources/resources.h"
 
@@ -13,7 +12,6 @@ namespace {
 constexpr int kFramesPerLevel = 60000;
 
 platform::EngineOptions Options(const std::filesystem::path& dataDir, std::uint64_t seed) {
-    ListShuffler::Seed(seed);
     platform::EngineOptions options;
     options.dataDir = dataDir;
     options.seed = seed;

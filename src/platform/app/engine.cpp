@@ -10,10 +10,9 @@
 #include "platform/object/scene_manager.h"
 #include "platform/random/random.h"
 #include "platform/reflect/json_codec.h"
-#include "platform/reflect/template.h"
-#include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
 #include "platform/routine/routine.h"
+#include "platform/run/engine_owned.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/immediate_gui.h"
@@ -40,7 +39,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
         return;
     }
     g_current = this;
-    ResetStatics();
+    BindRunState();
     if (!_options.resources.empty()) Resources::SetRoot(_options.resources);
     if (Resources::Exists("settings/layers.json")) {
         if (const nlohmann::json* layers = Resources::LoadJson("settings/layers"))
@@ -72,10 +71,14 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 
 Engine::~Engine() {
     if (g_current != this) return;
+    // Scenes first: their components still reach the rest of the run state as they go.
     SceneManager::Reset();
     RoutineScheduler::Reset();
     if (PlayerPrefs::Bound() == _store.get()) PlayerPrefs::Bind(nullptr);
-    Time::SetClock(nullptr);
+    int width = Screen::width(), height = Screen::height();
+    _owned->Clear();
+    EngineOwnedStates::Bind(nullptr);
+    Screen::SetSize(width, height);
     if (_fileLog) Debug::RemoveSink(_fileLog);
     g_current = nullptr;
 }
@@ -84,15 +87,16 @@ Engine* Engine::Current() {
     return g_current;
 }
 
-void Engine::ResetStatics() {
+// The run starts from fresh run state. What ran before without an engine ends first; the screen
+// keeps its size (a window sets it before the engine starts). The audio device is the process's:
+// it only falls silent.
+void Engine::BindRunState() {
     SceneManager::Reset();
     RoutineScheduler::Reset();
-    Time::Reset();
-    Input::Reset();
-    LayerMask::ResetNames();
-    Template::ClearCache();
-    ClearAssetCache();
-    RenderSettings::Reset();
+    int width = Screen::width(), height = Screen::height();
+    _owned = std::make_unique<EngineOwnedStates>();
+    EngineOwnedStates::Bind(_owned.get());
+    Screen::SetSize(width, height);
     AudioMixer::StopAll();
     AudioMixer::SetPaused(false);
 }

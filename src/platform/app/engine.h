@@ -1,16 +1,16 @@
-// Engine: one running game. It owns the store and the clock, binds the engine's static services
-// (time, scenes, routines, input, store, resources, randomness) for its lifetime and runs frames
-// in a fixed order:
+// Engine: one running game. It owns the store, the clock and the run state of the engine
+// services (time, scenes, routines, input, the store binding, randomness, the lists of live
+// components: EngineOwned<T>), binds them for its lifetime and runs frames in a fixed order:
 //   input -> early update (UI hit-testing) -> Start -> [FixedUpdate, physics step, trigger and
 //   contact callbacks] x steps -> Start -> Update -> routines -> LateUpdate -> render, OnGUI ->
 //   deferred destroys -> pending scene loads.
 // The fixed-step accumulator runs on scaled time, at most 8 steps a frame; headless frames
 // advance game time and the unscaled clock by exactly one fixed step.
 // One Engine at a time: a second one created while one runs is refused (startError, an error
-// line) and binds, runs and resets nothing. An engine owns its run state (RunState<T>, kept in
-// its persistent scene: the cohort, the services' log switch, a designer's level, ...), fresh
-// for each engine; destroying the running engine resets the engine services it bound and nothing
-// of another engine's.
+// line) and binds, runs and resets nothing. The game's run state (RunState<T>, kept in its
+// persistent scene: the cohort, the services' log switch, a designer's level, ...) is fresh for
+// each engine too; destroying the running engine ends its scenes, then its run state, newest
+// first, and nothing of another engine's.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 
 namespace platform {
 
+class EngineOwnedStates;
 class FramePresenter;
 class KeyValueStore;
 class LogSink;
@@ -80,11 +81,12 @@ public:
     int fixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
 private:
-    void ResetStatics();
+    void BindRunState();
     void RunFixedSteps();
 
     EngineOptions _options;
     std::string _startError;
+    std::unique_ptr<EngineOwnedStates> _owned;
     std::unique_ptr<KeyValueStore> _store;
     std::shared_ptr<LogSink> _fileLog;
     std::shared_ptr<ManualClock> _manualClock;

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -25,8 +26,7 @@ namespace {
 constexpr float kMinimumDepth = 1e-6f;
 
 std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return EngineOwned<std::vector<Camera*>>();
 }
 
 // Half extents of the view at distance 1.

@@ -7,6 +7,7 @@
 #include "platform/object/game_object.h"
 #include "platform/random/random.h"
 #include "platform/reflect/registry.h"
+#include "platform/run/engine_owned.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -35,8 +36,7 @@ VANTOR_REGISTER_COMPONENT(CameraImpulseListener) {
 
 namespace {
 std::vector<CameraImpulseSource*>& Sources() {
-    static std::vector<CameraImpulseSource*> sources;
-    return sources;
+    return EngineOwned<std::vector<CameraImpulseSource*>>();
 }
 
 float SmoothStep(float t) {

@@ -9,6 +9,7 @@
 #include "platform/camera/camera_noise.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
+#include "platform/run/engine_owned.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -40,8 +41,7 @@ struct VirtualCameraList {
 };
 
 VirtualCameraList& Candidates() {
-    static VirtualCameraList list;
-    return list;
+    return EngineOwned<VirtualCameraList>();
 }
 
 float EaseInOut(float t) {

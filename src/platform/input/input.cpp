@@ -1,4 +1,5 @@
 #include "platform/input/input.h"
+#include "platform/run/engine_owned.h"
 
 #include <algorithm>
 #include <array>
@@ -61,8 +62,7 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
-    return state;
+    return EngineOwned<InputState>();
 }
 
 std::size_t Index(KeyCode key) {
@@ -235,14 +235,6 @@ void Input::BeginFrame() {
         if (!event.down && state.keys[index]) state.keysUp[index] = true;
         state.keys[index] = event.down;
     }
-}
-
-void Input::Reset() {
-    int width = State().screenWidth;
-    int height = State().screenHeight;
-    State() = InputState{};
-    State().screenWidth = width;
-    State().screenHeight = height;
 }
 
 }  // namespace platform

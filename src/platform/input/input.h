@@ -91,7 +91,6 @@ public:
     static void SuspendPointer(bool suspended);
 
     static void BeginFrame();
-    static void Reset();
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/log/debug.h"
 #include "platform/nav/nav_mesh_bake.h"
 #include "platform/random/random.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,14 @@ float RandomUnit() {
     return std::min(Random::value(), std::nextafter(1.0f, 0.0f));
 }
 
-NavMeshData* gActive = nullptr;
+// The nav mesh the queries run on: the loaded level's.
+struct ActiveNavMesh {
+    NavMeshData* data = nullptr;
+};
+
+NavMeshData*& ActiveData() {
+    return EngineOwned<ActiveNavMesh>().data;
+}
 
 }  // namespace
 
@@ -286,39 +294,39 @@ void NavMeshData::AppendDebugLines(std::vector<glm::vec3>& lineVertices) const {
 }
 
 void NavMesh::SetActive(NavMeshData* data) {
-    gActive = data;
+    ActiveData() = data;
 }
 
 NavMeshData* NavMesh::Active() {
-    return gActive;
+    return ActiveData();
 }
 
 bool NavMesh::CalculatePath(glm::vec3 sourcePosition, glm::vec3 targetPosition, int areaMask,
                             NavMeshPath& path) {
-    if (gActive == nullptr) {
+    if (ActiveData() == nullptr) {
         path.ClearCorners();
         Debug::LogError("NavMesh::CalculatePath: no active nav mesh");
         return false;
     }
-    return gActive->CalculatePath(sourcePosition, targetPosition, areaMask, path);
+    return ActiveData()->CalculatePath(sourcePosition, targetPosition, areaMask, path);
 }
 
 bool NavMesh::SamplePosition(glm::vec3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
-    if (gActive == nullptr) {
+    if (ActiveData() == nullptr) {
         hit = NavMeshHit{};
         hit.distance = std::numeric_limits<float>::infinity();
         Debug::LogError("NavMesh::SamplePosition: no active nav mesh");
         return false;
     }
-    return gActive->SamplePosition(sourcePosition, hit, maxDistance, areaMask);
+    return ActiveData()->SamplePosition(sourcePosition, hit, maxDistance, areaMask);
 }
 
 bool NavMesh::RandomPoint(glm::vec3& point) {
-    if (gActive == nullptr) {
+    if (ActiveData() == nullptr) {
         Debug::LogError("NavMesh::RandomPoint: no active nav mesh");
         return false;
     }
-    return gActive->RandomPoint(point);
+    return ActiveData()->RandomPoint(point);
 }
 
 }  // namespace platform

@@ -5,31 +5,27 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/debug.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
 
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names;
-    return names;
-}
-
-void SetBuiltInNames() {
-    auto& names = Names();
-    names.fill("");
-    names[0] = "Default";
-    names[1] = "TransparentFX";
-    names[2] = "Ignore Raycast";
-    names[4] = "Water";
-    names[5] = "UI";
-    names[8] = "Map";
-    names[9] = "Ramps";
-}
+// The built-in names until the engine loads the layer settings.
+struct LayerNames {
+    std::array<std::string, 32> names;
+    LayerNames() {
+        names[0] = "Default";
+        names[1] = "TransparentFX";
+        names[2] = "Ignore Raycast";
+        names[4] = "Water";
+        names[5] = "UI";
+        names[8] = "Map";
+        names[9] = "Ramps";
+    }
+};
 
 std::array<std::string, 32>& InitialisedNames() {
-    static bool initialised = (SetBuiltInNames(), true);
-    (void)initialised;
-    return Names();
+    return EngineOwned<LayerNames>().names;
 }
 
 }  // namespace
@@ -75,11 +71,6 @@ void LayerMask::LoadNames(const nlohmann::json& settings) {
         }
         names[static_cast<std::size_t>(number.get<int>())] = name;
     }
-}
-
-void LayerMask::ResetNames() {
-    InitialisedNames();
-    SetBuiltInNames();
 }
 
 }  // namespace platform

@@ -25,7 +25,6 @@ public:
     }
 
     static void LoadNames(const nlohmann::json& settings);
-    static void ResetNames();
 };
 
 }  // namespace platform

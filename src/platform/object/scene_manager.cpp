@@ -3,6 +3,7 @@
 #include "platform/log/debug.h"
 #include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
@@ -21,8 +22,7 @@ struct SceneManagerState {
 };
 
 SceneManagerState& State() {
-    static SceneManagerState state;
-    return state;
+    return EngineOwned<SceneManagerState>();
 }
 
 std::string ScenePath(std::string_view name) {

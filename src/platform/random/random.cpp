@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/run/engine_owned.h"
+
 namespace platform {
 namespace {
 
@@ -68,13 +70,30 @@ float RandomGenerator::Range(float min, float max) {
     return min + (max - min) * NextUnit();
 }
 
+namespace {
+
+struct RunGenerators {
+    RandomGenerator gameplay{1};
+    RandomGenerator order{1};
+};
+
+RunGenerators& Generators() {
+    return EngineOwned<RunGenerators>();
+}
+
+}  // namespace
+
 RandomGenerator& Random::Generator() {
-    static RandomGenerator generator(1);
-    return generator;
+    return Generators().gameplay;
+}
+
+RandomGenerator& Random::OrderGenerator() {
+    return Generators().order;
 }
 
 void Random::InitState(std::uint64_t seed) {
-    Generator().Seed(seed);
+    Generators().gameplay.Seed(seed);
+    Generators().order.Seed(seed);
 }
 int Random::Range(int min, int max) {
     return Generator().Range(min, max);

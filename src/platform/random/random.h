@@ -1,6 +1,6 @@
-// Seedable randomness for the whole run. One generator per process, reset with InitState;
-// `--seed` fixes it so a level replays exactly. Integer ranges exclude their upper bound,
-// real ranges include both ends.
+// Seedable randomness for the whole run. The running engine owns the run's generators and seeds
+// them from its seed (InitState); `--seed` fixes it so a level replays exactly. Integer ranges
+// exclude their upper bound, real ranges include both ends.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +28,15 @@ private:
 
 class Random {
 public:
+    // Seeds the gameplay draws and the list-order stream.
     static void InitState(std::uint64_t seed);
     static int Range(int min, int max);
     static float Range(float min, float max);
     static float value();
     static RandomGenerator& Generator();
+    // The stream that reorders lists (the list shuffler): its own generator, so a shuffle never
+    // shifts the gameplay draws. It starts from the run's seed as the gameplay stream does.
+    static RandomGenerator& OrderGenerator();
 };
 
 class Mathf {

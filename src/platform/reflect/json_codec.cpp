@@ -5,6 +5,7 @@
 #include "platform/log/debug.h"
 #include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -179,9 +180,10 @@ struct AssetCacheKey {
     }
 };
 
-std::map<AssetCacheKey, std::shared_ptr<void>>& AssetCache() {
-    static std::map<AssetCacheKey, std::shared_ptr<void>> cache;
-    return cache;
+using AssetCacheMap = std::map<AssetCacheKey, std::shared_ptr<void>>;
+
+AssetCacheMap& AssetCache() {
+    return EngineOwned<AssetCacheMap>();
 }
 }  // namespace
 
@@ -200,10 +202,6 @@ std::shared_ptr<void> LoadAssetErased(std::string_view path, const TypeInfo& typ
     ReadRecord(type, asset.get(), *json, assetContext);
     cache[key] = asset;
     return asset;
-}
-
-void ClearAssetCache() {
-    AssetCache().clear();
 }
 
 }  // namespace platform

@@ -37,8 +37,6 @@ std::vector<std::pair<std::string, int>>& EnumNamesOf() {
 std::shared_ptr<void> LoadAssetErased(std::string_view path, const TypeInfo& type,
                                       std::shared_ptr<void> (*create)(), ReadContext* context);
 
-void ClearAssetCache();
-
 template <class T>
 AssetRef<T> LoadAsset(std::string_view path, ReadContext* context = nullptr) {
     auto created = LoadAssetErased(

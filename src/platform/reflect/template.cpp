@@ -7,15 +7,17 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/json_codec.h"
 #include "platform/resources/resources.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxNesting = 16;
 
-std::map<std::string, std::shared_ptr<const Template>, std::less<>>& TemplateCache() {
-    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-    return cache;
+using TemplateCacheMap = std::map<std::string, std::shared_ptr<const Template>, std::less<>>;
+
+TemplateCacheMap& TemplateCache() {
+    return EngineOwned<TemplateCacheMap>();
 }
 
 class TreeResolver final : public ReferenceResolver {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/run/engine_owned.h"
+
 namespace platform {
 namespace {
 
@@ -12,8 +14,7 @@ struct DebugState {
 };
 
 DebugState& State() {
-    static DebugState state;
-    return state;
+    return EngineOwned<DebugState>();
 }
 
 std::size_t Index(DebugView view) {

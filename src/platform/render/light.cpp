@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/reflect/registry.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -17,8 +18,7 @@ VANTOR_REGISTER_COMPONENT(platform::Light) {
 
 namespace {
 std::vector<Light*>& EnabledLights() {
-    static std::vector<Light*> lights;
-    return lights;
+    return EngineOwned<std::vector<Light*>>();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "platform/reflect/registry.h"
 #include "platform/render/shape_model.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -31,8 +32,7 @@ constexpr int kMaxSegments = 64;
 constexpr int kMinSegments = 3;
 
 std::vector<MeshRenderer*>& EnabledRenderers() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
+    return EngineOwned<std::vector<MeshRenderer*>>();
 }
 
 int DefaultSegments(MeshShape shape) {

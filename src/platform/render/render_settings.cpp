@@ -1,18 +1,16 @@
 #include "platform/render/render_settings.h"
 
+#include "platform/run/engine_owned.h"
+
 namespace platform {
 namespace {
 RenderLook& State() {
-    static RenderLook look;
-    return look;
+    return EngineOwned<RenderLook>();
 }
 }  // namespace
 
 RenderLook& RenderSettings::look() {
     return State();
-}
-void RenderSettings::Reset() {
-    State() = RenderLook{};
 }
 
 }  // namespace platform

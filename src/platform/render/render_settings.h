@@ -25,7 +25,6 @@ struct RenderLook {
 class RenderSettings {
 public:
     static RenderLook& look();
-    static void Reset();
 };
 
 }  // namespace platform

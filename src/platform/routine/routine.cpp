@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/log/debug.h"
+#include "platform/run/engine_owned.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -204,8 +205,7 @@ struct SchedulerState {
 };
 
 SchedulerState& State() {
-    static SchedulerState state;
-    return state;
+    return EngineOwned<SchedulerState>();
 }
 
 Handle Innermost(Handle handle) {

@@ -1,6 +1,7 @@
 #include "platform/store/player_prefs.h"
 
 #include "platform/log/debug.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
@@ -12,8 +13,7 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    return EngineOwned<PrefsState>();
 }
 
 KeyValueStore& Store() {

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/log/debug.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -15,15 +16,15 @@ double SystemClock::Now() const {
 }
 
 Time::TimeState& Time::State() {
-    static TimeState state;
-    return state;
+    return EngineOwned<TimeState>();
 }
 
 namespace {
 const Clock& ActiveClock() {
-    static SystemClock systemClock;
+    static const SystemClock systemClock;
     const auto& clock = Time::State().clock;
-    return clock ? *clock : systemClock;
+    if (clock) return *clock;
+    return systemClock;
 }
 }  // namespace
 
@@ -56,11 +57,6 @@ void Time::SetFixedDeltaTime(float seconds) {
 
 void Time::SetClock(std::shared_ptr<Clock> clock) {
     State().clock = std::move(clock);
-    State().clockOrigin = ActiveClock().Now();
-}
-
-void Time::Reset() {
-    State() = TimeState{};
     State().clockOrigin = ActiveClock().Now();
 }
 

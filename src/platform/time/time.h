@@ -76,7 +76,6 @@ public:
     static TimeState& State();
     // The clock realtimeSinceStartup reads (null: the system clock).
     static void SetClock(std::shared_ptr<Clock> clock);
-    static void Reset();
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/immediate_gui.h"
 
+#include "platform/run/engine_owned.h"
+
 namespace platform {
 namespace {
 struct GuiState {
@@ -7,8 +9,7 @@ struct GuiState {
     int count = 0;
 };
 GuiState& State() {
-    static GuiState state;
-    return state;
+    return EngineOwned<GuiState>();
 }
 }  // namespace
 

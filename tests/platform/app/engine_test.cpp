@@ -2,11 +2,14 @@
 // and each engine's run state starts fresh.
 #include "platform/app/engine.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
+#include "platform/run/engine_owned.h"
 #include "platform/sdk/run_state.h"
 #include "platform/store/player_prefs.h"
 
@@ -52,6 +55,42 @@ TEST(EngineTest, EachEngineStartsWithAFreshRunState) {
     EXPECT_EQ(next.startError(), "");
     EXPECT_EQ(RunState<Counter>().value, 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+}
+
+struct OlderValue {
+    int value = 0;
+};
+
+// Goes before OlderValue, which it reads as it goes.
+struct NewerValue {
+    std::vector<int>* seenAtTeardown = nullptr;
+    ~NewerValue() {
+        const OlderValue* older = EngineOwnedIfCreated<OlderValue>();
+        if (seenAtTeardown) seenAtTeardown->push_back(older ? older->value : -1);
+    }
+};
+
+// The engine owns its services' state: it neither sees what ran before it without an engine nor
+// leaves its own behind, and its values go newest first. The screen keeps the size a window gave it.
+TEST(EngineTest, TheEngineOwnsItsServicesStateAndEndsItNewestFirst) {
+    EngineOwned<OlderValue>().value = 5;
+    Screen::SetSize(540, 960);
+    std::vector<int> seenAtTeardown;
+    {
+        EngineOptions options;
+        options.headless = false;
+        Engine engine{options};
+        EXPECT_EQ(EngineOwned<OlderValue>().value, 0);
+        EXPECT_EQ(Screen::width(), 540);
+        EngineOwned<OlderValue>().value = 9;
+        EngineOwned<NewerValue>().seenAtTeardown = &seenAtTeardown;
+        engine.Frame(0.1);
+        EXPECT_EQ(Time::frameCount(), 1);
+    }
+    EXPECT_EQ(seenAtTeardown, std::vector<int>{9});
+    EXPECT_EQ(EngineOwned<OlderValue>().value, 0) << "nor is the value from before the engine back";
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Screen::height(), 960);
 }
 
 // Taps made while the game is paused (the window lost focus) are dropped, not played when it goes

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/list_shuffler.h"
+#include "platform/app/engine.h"
 #include "platform/random/random.h"
 
 using namespace platform;
@@ -66,7 +67,6 @@ TEST(RandomTest, PerlinNoiseIsInUnitRangeSmoothAndRepeatable) {
 }
 
 TEST(ListShufflerTest, KeepsElementsAndLeavesShortListsAlone) {
-    ListShuffler::Seed(5);
     std::vector<int> empty, one{7}, many{1, 2, 3, 4, 5, 6, 7, 8};
     ListShuffler::Shuffle(empty);
     ListShuffler::Shuffle(one);
@@ -83,4 +83,27 @@ TEST(ListShufflerTest, KeepsElementsAndLeavesShortListsAlone) {
         firsts.insert(copy.front());
     }
     EXPECT_EQ(firsts.size(), many.size());
+}
+
+// A run's shuffles follow its seed, and shuffling draws nothing from the gameplay stream.
+TEST(ListShufflerTest, ShufflesFollowTheRunSeedAndLeaveTheGameplayDrawsAlone) {
+    struct Run {
+        std::vector<int> order{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        std::vector<int> draws;
+    };
+    auto play = [](std::uint64_t seed, bool shuffle) {
+        EngineOptions options;
+        options.seed = seed;
+        Engine engine{options};
+        Run run;
+        for (int i = 0; i < 4; ++i) {
+            if (shuffle) ListShuffler::Shuffle(run.order);
+            run.draws.push_back(Random::Range(0, 1000000));
+        }
+        return run;
+    };
+    Run first = play(3, true), again = play(3, true), unshuffled = play(3, false), other = play(4, true);
+    EXPECT_EQ(first.order, again.order);
+    EXPECT_NE(first.order, other.order);
+    EXPECT_EQ(first.draws, unshuffled.draws);
 }
