@@ -1,5 +1,6 @@
 #include "platform/render/debug_renderer.h"
 
+#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/object/scene_manager.h"

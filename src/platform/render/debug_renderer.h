@@ -3,8 +3,6 @@
 // lines and whatever game code added this frame. Needs a current GL context.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include "platform/physics/debug_lines.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl_program.h"
@@ -23,8 +21,8 @@ public:
 private:
     void Append(const std::vector<Vector3>& points, const Color& color);
 
-    GLuint _program = 0;
-    GLuint _vao = 0;
+    gl::Name _program = 0;
+    gl::Name _vao = 0;
     gl::StreamBuffer _buffer;
     PhysicsDebugLines _physics;
     int _drawCalls = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/object/game_object.h"

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/object/math.h"
 #include "platform/render/gl_program.h"
 
@@ -48,8 +46,8 @@ private:
     void GatherParticles(const ViewState& view);
     void GatherTrails(float time);
 
-    GLuint _program = 0;
-    GLuint _vao = 0;
+    gl::Name _program = 0;
+    gl::Name _vao = 0;
     gl::StreamBuffer _buffer;
     std::vector<Vertex> _vertices;
     std::vector<ParticleSystem*> _systems;

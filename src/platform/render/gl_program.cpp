@@ -1,10 +1,18 @@
 #include "platform/render/gl_program.h"
 
 #include <string>
+#include <type_traits>
+
+#include <epoxy/gl.h>
 
 #include "platform/log/debug.h"
 
 namespace platform::gl {
+
+static_assert(std::is_same_v<Name, GLuint> && std::is_same_v<Enum, GLenum> &&
+              std::is_same_v<Size, GLsizeiptr>);
+static_assert(std::is_same_v<std::int32_t, GLsizei>, "scene_renderer.h keeps vertex counts as std::int32_t");
+
 namespace {
 
 const char* VersionLine() {

@@ -3,32 +3,39 @@
 // from the context's kind. Only render/ implementation files include this header.
 #pragma once
 
-#include <epoxy/gl.h>
+#include <cstddef>
+#include <cstdint>
 
 namespace platform::gl {
+
+// GL's object names, enumerations and buffer sizes as plain integers, so that GL itself stays in
+// the render/ implementation files (gl_program.cpp checks that they are GL's own types).
+using Name = std::uint32_t;
+using Enum = std::uint32_t;
+using Size = std::ptrdiff_t;
 
 // Whether the current context is OpenGL ES (decides the shaders' version line).
 bool IsEmbeddedContext();
 
 // Compiles and links; 0 and an error log naming `name` when either stage fails.
-GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+Name BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
 // A vertex buffer that keeps its capacity and grows (doubling) only when a frame needs more.
 struct StreamBuffer {
-    GLuint buffer = 0;
-    GLsizeiptr capacity = 0;
+    Name buffer = 0;
+    Size capacity = 0;
 
-    void Create(GLenum target, GLsizeiptr bytes);
+    void Create(Enum target, Size bytes);
     // Uploads `bytes` from `data`, growing first when needed; leaves the buffer bound to `target`.
-    void Upload(GLenum target, const void* data, GLsizeiptr bytes);
+    void Upload(Enum target, const void* data, Size bytes);
     void Destroy();
 };
 
 // A colour texture (RGBA8) with a depth buffer to draw into, kept between frames.
 struct RenderTarget {
-    GLuint framebuffer = 0;
-    GLuint color = 0;
-    GLuint depth = 0;
+    Name framebuffer = 0;
+    Name color = 0;
+    Name depth = 0;
     int width = 0;
     int height = 0;
 

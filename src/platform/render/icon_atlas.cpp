@@ -1,5 +1,6 @@
 #include "platform/render/icon_atlas.h"
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/render/gl_program.h"
 #include "platform/render/sprite_pictures.h"
 
@@ -25,7 +23,7 @@ public:
     static constexpr int CELLS_PER_SIDE = 4;
 
     struct Cell {
-        GLuint texture = 0;
+        gl::Name texture = 0;
         // Texture coordinates of the cell's left, top, right and bottom edges.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool silhouette = false;

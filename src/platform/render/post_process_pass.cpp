@@ -1,5 +1,7 @@
 #include "platform/render/post_process_pass.h"
 
+#include <epoxy/gl.h>
+
 #include "platform/log/debug.h"
 #include "platform/render/game_window.h"
 #include "platform/render/gl_program.h"

@@ -4,8 +4,6 @@
 // changes), then graded into the window; the neutral look skips all of it.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include "platform/camera/post_process_volume.h"
 #include "platform/render/gl_program.h"
 
@@ -24,8 +22,8 @@ public:
     void End(const PostProcessLook& look, const Viewport& viewport);
 
 private:
-    GLuint _program = 0;
-    GLuint _vao = 0;
+    gl::Name _program = 0;
+    gl::Name _vao = 0;
     gl::RenderTarget _target;
     // Warned once that the target cannot be made.
     bool _failed = false;

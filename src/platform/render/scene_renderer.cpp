@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

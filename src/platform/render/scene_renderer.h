@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/object/math.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_builder.h"
@@ -57,9 +55,9 @@ private:
         int segments;
         // The asset a Model mesh was built from (kept, so its address names no other asset).
         std::shared_ptr<ShapeModel> model;
-        GLuint vao = 0;
-        GLuint vertices = 0;
-        GLsizei vertexCount = 0;
+        gl::Name vao = 0;
+        gl::Name vertices = 0;
+        std::int32_t vertexCount = 0;
     };
     struct Item {
         std::uint64_t sortKey;
@@ -98,12 +96,12 @@ private:
     void DrawItems(std::size_t begin, std::size_t end, bool shadowPass);
     Matrix4x4 LightViewProjection(const ViewState& view, Vector3 towardsSun) const;
 
-    GLuint _litProgram = 0;
-    GLuint _shadowProgram = 0;
-    GLuint _skyProgram = 0;
-    GLuint _skyVao = 0;
-    GLuint _shadowTexture = 0;
-    GLuint _shadowFramebuffer = 0;
+    gl::Name _litProgram = 0;
+    gl::Name _shadowProgram = 0;
+    gl::Name _skyProgram = 0;
+    gl::Name _skyVao = 0;
+    gl::Name _shadowTexture = 0;
+    gl::Name _shadowFramebuffer = 0;
     int _shadowSize = 2048;
     gl::StreamBuffer _instanceBuffer;
     std::vector<Mesh> _meshes;

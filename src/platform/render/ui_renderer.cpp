@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <epoxy/gl.h>
+
 #include "platform/camera/camera.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"

@@ -19,8 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/object/math.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/glyph_atlas.h"
@@ -91,7 +89,7 @@ private:
     void DrawRawImage(const RawImage& image, const Rect& rect, float alpha, float unit);
     void DrawIcon(const IconAtlas::Cell& icon, const Rect& rect, const Color& color);
     // Vertices queued from here on sample `texture`.
-    void UseTexture(GLuint texture);
+    void UseTexture(gl::Name texture);
     void DrawText(const Text& text, const Rect& rect, float scale, float alpha);
     void Quad(const Rect& rect, const Color& color, float radius, float mode, float feather,
               const Glyph* glyph);
@@ -107,16 +105,16 @@ private:
     // anchor is inside the picture.
     float KeepLabelOnScreen(const TextMesh3D& label, float x, float pixelSize, float outline) const;
 
-    GLuint _program = 0;
-    GLuint _vao = 0;
-    GLuint _atlasTexture = 0;
+    gl::Name _program = 0;
+    gl::Name _vao = 0;
+    gl::Name _atlasTexture = 0;
     gl::StreamBuffer _buffer;
     GlyphAtlas _atlas;
     IconAtlas _icons;
     std::vector<Vertex> _vertices;
     struct Batch {
         std::size_t first;
-        GLuint texture;
+        gl::Name texture;
     };
     std::vector<Batch> _batches;
     std::vector<CameraTexture> _cameraTextures;
