@@ -1,5 +1,7 @@
 #include "app/reward_figures.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_manager.h"
 #include "core/profile_codec.h"
 #include "platform/log/debug.h"

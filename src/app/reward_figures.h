@@ -3,7 +3,7 @@
 // the profile, or from the store, so a run can show the two agree.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class GameManager;
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_manager.h"
 #include "gui/gui_controller.h"
 #include "gui/window_rules.h"

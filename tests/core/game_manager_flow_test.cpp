@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/environment_data.h"
 #include "core/game_manager_fixture.h"
 #include "platform/log/debug.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "feedback/face_data.h"
 #include "feedback/human_ragdoll.h"

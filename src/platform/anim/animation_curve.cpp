@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/reflect/json_codec.h"
+
 namespace platform {
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/reflect/json_codec.h"
+#include "platform/reflect/json_codec_fwd.h"
 
 namespace platform {
 

@@ -36,7 +36,7 @@
 
 #include "platform/anim/animation_curve.h"
 #include "platform/object/math.h"
-#include "platform/reflect/json_codec.h"
+#include "platform/reflect/json_codec_fwd.h"
 
 namespace platform {
 

@@ -15,13 +15,12 @@
 #include "platform/event/event.h"
 #include "platform/object/game_object.h"
 #include "platform/object/math.h"
+#include "platform/reflect/json_codec_fwd.h"
 #include "platform/reflect/read_context.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/reflect/type_info.h"
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 // Reads every member of `value` into the registered fields of `type`; unknown members are errors.
 void ReadRecord(const TypeInfo& type, void* object, const Json& value, ReadContext& context,
@@ -44,7 +43,7 @@ AssetRef<T> LoadAsset(std::string_view path, ReadContext* context = nullptr) {
     return AssetRef<T>(std::static_pointer_cast<T>(created), std::string(path));
 }
 
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct JsonCodec {
     static void Read(const Json& value, T& out, ReadContext& context) {
         if constexpr (std::is_enum_v<T>) {

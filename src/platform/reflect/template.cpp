@@ -226,6 +226,9 @@ GameObject* BuildInactive(const Template* source, Transform* parent, int& readEr
 
 }  // namespace
 
+Template::Template(std::string path, nlohmann::json root)
+    : _path(std::move(path)), _root(std::make_shared<const nlohmann::json>(std::move(root))) {}
+
 std::shared_ptr<const Template> Template::Load(std::string_view path) {
     std::string key(path);
     if (key.size() > 5 && key.compare(key.size() - 5, 5, ".json") == 0) key.resize(key.size() - 5);

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/object/math.h"
 #include "platform/reflect/template_ref.h"
@@ -27,18 +27,18 @@ class Transform;
 
 class Template {
 public:
-    Template(std::string path, nlohmann::json root) : _path(std::move(path)), _root(std::move(root)) {}
+    Template(std::string path, nlohmann::json root);
 
     // Loads from the resources (cached); null and an error when missing or malformed.
     static std::shared_ptr<const Template> Load(std::string_view path);
     static void ClearCache();
 
     const std::string& path() const { return _path; }
-    const nlohmann::json& json() const { return _root; }
+    const nlohmann::json& json() const { return *_root; }
 
 private:
     std::string _path;
-    nlohmann::json _root;
+    std::shared_ptr<const nlohmann::json> _root;  // never null
 };
 
 // Builds a fresh copy under parent (or as a root of the active scene), runs Awake/OnEnable of

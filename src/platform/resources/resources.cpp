@@ -7,6 +7,8 @@
 #include <iterator>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/debug.h"
 
 namespace platform {

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/debug.h"
 #include "platform/sdk/install_identity.h"
 #include "platform/sdk/sdk_overrides.h"

@@ -5,6 +5,7 @@
 
 #include "platform/anim/animation_curve.h"
 #include "platform/log/debug.h"
+#include "platform/reflect/json_codec.h"
 
 using namespace platform;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/template.h"

@@ -1,6 +1,7 @@
 #include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
