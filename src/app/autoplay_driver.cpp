@@ -159,6 +159,12 @@ void AutoplayDriver::WriteRecord(bool won) {
         {"lockSwaps", round.lockSwaps},
         {"botSeconds", Tenths(round.botSeconds)},
         {"flippedMax", Tenths(round.flippedMax)},
+        {"misses",
+         {{"fell", round.misses.fell},
+          {"knocked", round.misses.knocked},
+          {"droveOut", round.misses.droveOut},
+          {"nearEdge", round.misses.nearEdge},
+          {"far", round.misses.far}}},
     };
     AddRewardFigures(line, *gameManager);
     WriteLine(line.dump());

@@ -6,6 +6,7 @@
 // 1 mph) outside the zone while a cycle ran, the bots' falls (a car put back from the water jumps
 // further in one frame than it can drive), their full-lock steering swaps from one side to the other
 // within a second, with the bot-seconds driven, and the longest time a bot lay on its side or roof.
+// Every bot-cycle that ends outside the zone is put down to one cause (RoundMisses).
 #pragma once
 
 #include <vector>
@@ -13,6 +14,18 @@
 #include "platform/object/math.h"
 
 class SafeZonesController;
+
+// Why bot-cycles ended outside the zone: the bot fell in that cycle; it had been inside and left
+// just after touching another car (knocked out) or untouched (drove out, circling its destination);
+// it never got in but spent a while near the edge (crowded out), or it did not (the zone was too far
+// for the timer).
+struct RoundMisses {
+    int fell = 0;
+    int knocked = 0;
+    int droveOut = 0;
+    int nearEdge = 0;
+    int far = 0;
+};
 
 struct RoundReport {
     int bots = 0;
@@ -25,6 +38,7 @@ struct RoundReport {
     int lockSwaps = 0;
     float botSeconds = 0;
     float flippedMax = 0;
+    RoundMisses misses;
 };
 
 class RoundObserver {
@@ -39,6 +53,12 @@ public:
     static constexpr float LOCK_SWAP_TIME = 1.0f;
     // A car whose up direction has less than this upward component lies on its side or roof.
     static constexpr float FLIPPED_UP = 0.5f;
+    // A bot that never got in but spent CROWDED_TIME (seconds) within NEAR_EDGE (metres) of the
+    // zone's edge was crowded out rather than too far.
+    static constexpr float NEAR_EDGE = 6.0f;
+    static constexpr float CROWDED_TIME = 3.0f;
+    // Seconds at a cycle's start in which the agents still show the last cycle.
+    static constexpr float CYCLE_SETTLE = 1.0f;
 
     void Begin();
     void Observe(const SafeZonesController& zones, float deltaTime);
@@ -52,6 +72,8 @@ private:
     void CycleEnded(const SafeZonesController& zones);
     void TrackStillBots(const SafeZonesController& zones, float deltaTime);
     void TrackCars(const SafeZonesController& zones, float deltaTime);
+    void TrackEntries(const SafeZonesController& zones, float deltaTime);
+    void CountMiss(std::size_t i);
 
     // What the observer remembers of one bot between frames.
     struct BotTrack {
@@ -60,11 +82,18 @@ private:
         int lockSide = 0;
         float sinceLock = 0;
         float flipped = 0;
+        // This cycle: the bot fell, was inside at some moment, left right after a contact.
+        bool fell = false;
+        bool inside = false;
+        bool wasInside = false;
+        bool knockedOut = false;
+        float nearEdge = 0;
     };
 
     RoundReport _report;
     bool _wasRunning = false;
     int _destroyedAtCycleStart = 0;
+    float _cycleTime = 0;
     std::vector<float> _stillTime;
     std::vector<BotTrack> _tracks;
 };

@@ -130,6 +130,10 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
             EXPECT_EQ(gone, bots) << line;
         }
         EXPECT_LE(line["botCyclesReached"].get<int>(), line["botCycles"].get<int>()) << line;
+        // Every bot-cycle ends inside the zone or outside it for one cause.
+        int missed = 0;
+        for (const auto& [cause, count] : line["misses"].items()) missed += count.get<int>();
+        EXPECT_EQ(line["botCyclesReached"].get<int>() + missed, line["botCycles"].get<int>()) << line;
         EXPECT_GE(line["stillMax"].get<double>(), 0.0) << line;
         EXPECT_GE(line["coinsBanked"].get<int>(), 0) << line;
         EXPECT_GE(line["skinsOwned"].get<int>(), 1) << line;
