@@ -23,6 +23,8 @@ public:
     virtual platform::Vector3 GetRealCurrentZone() const = 0;
     virtual platform::Vector3 CurrentSafeZonePosition() const = 0;
     virtual platform::Vector3 CurrentSafeZoneRespawnPosition() const = 0;
+    // The active zone's radius, in metres.
+    virtual float CurrentZoneRadius() const = 0;
 };
 
 // VantorsGameManager: the level camera's targets.

@@ -50,4 +50,9 @@ void LeaveSafeZone(platform::GameObject& car) {
     if (auto* agent = car.GetComponentInChildren<SafeZoneAgent>(true)) agent->SafeZoneExit();
 }
 
+bool CountedInsideZone(const platform::GameObject& car) {
+    const auto* agent = car.GetComponentInChildren<SafeZoneAgent>(true);
+    return agent && agent->SafeZoneStatus;
+}
+
 }  // namespace round_access

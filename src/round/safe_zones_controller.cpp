@@ -234,6 +234,11 @@ Vector3 SafeZonesController::CurrentSafeZoneRespawnPosition() const {
     return RandomPointInDisc(_respawnPoint, RadiusLimits.y);
 }
 
+float SafeZonesController::CurrentZoneRadius() const {
+    const SafeZoneData* zone = ActiveZone();
+    return zone ? zone->Radius : Radius;
+}
+
 Vector3 SafeZonesController::GetRealCurrentZone() const {
     SafeZoneData* zone = ActiveZone();
     return zone ? zone->transform().position() : _currentSafeZonePosition;

@@ -122,6 +122,8 @@ public:
     platform::Vector3 CurrentSafeZonePosition() const override;
     // A fresh random point within RadiusLimits max of the respawn point: where a fallen bot goes.
     platform::Vector3 CurrentSafeZoneRespawnPosition() const override;
+    // The active zone's own radius (the first zone keeps the one it was placed with).
+    float CurrentZoneRadius() const override;
     platform::Vector3 GetBotResetPositionForCurrentZone(int botId) const;
     // A uniformly random group other than `exclude`.
     int GenerateNextGroup(int exclude) const;

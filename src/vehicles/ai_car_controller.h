@@ -33,6 +33,10 @@ public:
     platform::Ref<platform::Transform> WaypointTarget;
     platform::Ref<platform::Transform> Car;
     float DeltaDestination = 10;
+    // A destination drawn in the active zone is moved towards the centre so that it lies at least
+    // this many metres inside the edge (the disc's points scaled, so they stay spread over it): a
+    // bot that gets there can stop safely inside.
+    float DestinationDepth = 0;
     platform::Ref<platform::GameObject> Proxy;
 
     // State.
@@ -59,6 +63,15 @@ public:
     // Plans the path to the current destination again from where the car now is (after a reverse
     // or a recovery has moved it off its path).
     void Replan();
+    // The car's centre lies at least `depth` metres inside the active zone's edge, seen from above,
+    // and the zone counts the car in.
+    bool InsideZone(float depth) const;
+    // Metres from the car to its destination, seen from above, once the waypoint is on it (the
+    // last corner, or the destination itself off the mesh); negative before and without a plan.
+    float FinalLegDistance() const;
+    // Degrees the path turns at the corner the waypoint is on, seen from above; 180 when the
+    // waypoint is the destination or there is no path to look along.
+    float TurnAtWaypoint() const;
     void DestroyBot();
     void RespawnBot(platform::Transform* transform);
     void SetCarID(int i);
@@ -70,6 +83,7 @@ private:
     // Plans a path from the car to point and puts the waypoint on its first corner; false when there
     // is none.
     bool PlanFromCar(platform::Vector3 point);
+    platform::Vector3 AwayFromTheEdge(platform::Vector3 point) const;
     void FollowPath();
     void RecalculatePath();
 

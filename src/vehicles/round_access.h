@@ -28,5 +28,8 @@ void ShowResetButton(bool show);
 bool RunRespawnTimer(float seconds, std::function<void()> callback);
 // The car's zone agent (on the car or below it, active or not) reports it outside the zone.
 void LeaveSafeZone(platform::GameObject& car);
+// The car's zone agent counts it inside the active zone (a car already in a new zone's area when
+// the zone is set counts only once it has entered it).
+bool CountedInsideZone(const platform::GameObject& car);
 
 }  // namespace round_access

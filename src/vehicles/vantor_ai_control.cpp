@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/object/game_object.h"
 #include "platform/physics/collision.h"
@@ -51,6 +52,10 @@ VANTOR_REGISTER_COMPONENT(VantorAIControl) {
     type.Field("ContactReverseRest", &VantorAIControl::ContactReverseRest);
     type.Field("FlippedUp", &VantorAIControl::FlippedUp);
     type.Field("FlipRecoveryTime", &VantorAIControl::FlipRecoveryTime);
+    type.Field("ArrivalDeceleration", &VantorAIControl::ArrivalDeceleration);
+    type.Field("ArrivalSpeed", &VantorAIControl::ArrivalSpeed);
+    type.Field("ParkDepth", &VantorAIControl::ParkDepth);
+    type.Field("CrowdedParkDepth", &VantorAIControl::CrowdedParkDepth);
 }
 
 namespace {
@@ -93,6 +98,7 @@ void VantorAIControl::FixedUpdate() {
         _stuckTime = 0;
         return;
     }
+    if (Park()) return;
     if (_needReverse) {
         Reverse();
         return;
@@ -125,6 +131,21 @@ void VantorAIControl::Drive() {
     car.Move(steer, accel, accel, 0);
     if (m_StopWhenTargetReached && glm::length(localTarget) < m_ReachTargetThreshold) m_Driving = false;
     TrackHeadway(accel);
+}
+
+// Safely inside the zone: no throttle, the handbrake on and the foot brake while the car still rolls
+// forwards (once it stands, the foot brake would reverse it), and nothing else to do until the car
+// is pushed out or the zone moves.
+bool VantorAIControl::Park() {
+    const AICarController* planner = m_CarController->_aICarController.get();
+    const bool crowded = platform::Time::time() < m_AvoidOtherCarTime;
+    _parked = planner && planner->InsideZone(crowded ? CrowdedParkDepth : ParkDepth);
+    if (!_parked) return false;
+    _needReverse = false;
+    _stuckTime = 0;
+    _headwayAnchor = transform().position();
+    m_CarController->Move(0, 0, ForwardSpeed() > BackingSpeed ? -1.0f : 0.0f, 1);
+    return true;
 }
 
 // Throttle on and the car no further than HeadwayDistance from where it was StuckTimeForReverse ago:
@@ -163,11 +184,27 @@ float VantorAIControl::DesiredSpeed() const {
         caution = math::InverseLerp(0, m_CautiousMaxAngle, std::max(spin, corner));
     } else {
         const float distance = glm::distance(m_Target->position(), transform().position());
-        const float distanceCaution = math::InverseLerp(m_CautiousMaxDistance, 0, distance);
+        const float distanceCaution = math::InverseLerp(m_CautiousMaxDistance, 0, distance) * CornerShare();
         const float spinCaution = math::InverseLerp(0, m_CautiousMaxAngle, spin);
         caution = std::max(distanceCaution, spinCaution);
     }
-    return top + (top * m_CautiousSpeedFactor - top) * caution;
+    return std::min(top + (top * m_CautiousSpeedFactor - top) * caution, ArrivalLimit());
+}
+
+// A path corner the path goes on almost straight from needs little of the distance caution; a
+// sharp one, and the destination, need all of it.
+float VantorAIControl::CornerShare() const {
+    const AICarController* planner = m_CarController ? m_CarController->_aICarController.get() : nullptr;
+    return planner ? math::InverseLerp(0, m_CautiousMaxAngle, planner->TurnAtWaypoint()) : 1.0f;
+}
+
+float VantorAIControl::ArrivalLimit() const {
+    const AICarController* planner = m_CarController ? m_CarController->_aICarController.get() : nullptr;
+    const float toDestination = planner ? planner->FinalLegDistance() : -1.0f;
+    if (toDestination < 0) return std::numeric_limits<float>::max();
+    const float stopping =
+        std::sqrt(2 * ArrivalDeceleration * toDestination) * SpeedFactor(m_CarController->m_SpeedType);
+    return std::max(stopping, ArrivalSpeed);
 }
 
 void VantorAIControl::StartReverse() {
@@ -222,7 +259,8 @@ bool VantorAIControl::ObstacleAround() const {
 
 // Another bot or the player's car: aim past it for a while; touching it almost still with the other
 // car ahead starts a reverse (backing away from a car behind would only push into it), unless a
-// reverse ended moments ago (two cars would otherwise back and bump for ever).
+// reverse ended moments ago (two cars would otherwise back and bump for ever) or the car is parked
+// in the zone.
 void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
     if (!collision.rigidbody) return;
     const platform::GameObject& touched = collision.rigidbody->gameObject();
@@ -236,6 +274,6 @@ void VantorAIControl::OnCollisionStay(platform::Collision& collision) {
     m_AvoidPathOffset = -(bearing >= 0 ? 1.0f : -1.0f) * m_LateralWanderDistance;
     const VantorController* controller = m_CarController.get();
     const bool rested = platform::Time::time() >= _reverseEndTime + ContactReverseRest;
-    if (ahead && rested && controller && controller->CurrentSpeed() < SpeedLimitForReverseMove)
+    if (ahead && rested && !_parked && controller && controller->CurrentSpeed() < SpeedLimitForReverseMove)
         StartReverse();
 }

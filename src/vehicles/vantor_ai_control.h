@@ -1,6 +1,7 @@
 // VantorAIControl: on the bot's car object next to its VantorController, the bot's driver. Every
 // physics step it steers towards the target (the shell's waypoint) with a slow Perlin lateral
-// wander, sets a desired speed from the car's top speed under distance or cornering caution, and
+// wander, sets a desired speed from the car's top speed under distance or cornering caution (the
+// distance caution at a path corner in proportion to how sharply the path turns there), and
 // calls VantorController::Move with the throttle or brake that closes the gap. Touching another
 // bot makes it aim past that bot for a second (slower when the other is ahead). A reverse manoeuvre
 // frees a pinned car: it starts when the car has made no headway with the throttle on for
@@ -9,9 +10,12 @@
 // nose swings towards the target) for at least MinReverseTime and at most MaxReverseTime, and stops once
 // nothing lies within MaxRaycastDistance ahead or to the sides or once it no longer backs; then
 // the planner plans the path again from where the car is. A bot on its side or roof for
-// FlipRecoveryTime is put back on its wheels. A bot whose target is missing or that is not driving
-// holds full brakes. Allocates nothing per step; ray casts only while reversing. Main thread,
-// fixed step.
+// FlipRecoveryTime is put back on its wheels. On the last leg to its destination the bot keeps to
+// a speed from which it could stop there; once its centre is ParkDepth inside the zone's edge (or
+// CrowdedParkDepth while it touches another car) and the zone counts it in, it brakes, stops and
+// holds (a car touching it does not make it back away) until it is pushed out of that depth or the
+// next zone is set. A bot whose target is missing or that is not driving holds full brakes.
+// Allocates nothing per step; ray casts only while reversing. Main thread, fixed step.
 #pragma once
 
 #include "platform/object/component.h"
@@ -66,6 +70,15 @@ public:
     // this many seconds so it is put back on its wheels.
     float FlippedUp = 0.5f;
     float FlipRecoveryTime = 1.5f;
+    // Arrival: on the last leg the desired speed is at most the speed (mph) from which braking at
+    // ArrivalDeceleration (m/s^2) stops the car at its destination, and at least ArrivalSpeed.
+    float ArrivalDeceleration = 4;
+    float ArrivalSpeed = 4;
+    // Metres inside the zone's edge where a bot stops and holds.
+    float ParkDepth = 1;
+    // Touching another car, it stops once its centre is this far inside (pushing on into the
+    // crowd would only shove the others out).
+    float CrowdedParkDepth = 0;
 
     // State.
     platform::Ref<VantorController> m_CarController;
@@ -80,6 +93,7 @@ public:
     float _reverseSteer = 0;
     float _reverseEndTime = -1e9f;
     float _flippedTime = 0;
+    bool _parked = false;
 
     void Awake() override;
     void FixedUpdate() override;
@@ -95,6 +109,9 @@ public:
 
 private:
     void Drive();
+    bool Park();
+    float ArrivalLimit() const;
+    float CornerShare() const;
     void TrackHeadway(float accel);
     void Reverse();
     void EndReverse();

@@ -29,6 +29,7 @@ public:
     platform::Vector3 GetRealCurrentZone() const override { return platform::Vector3(0); }
     platform::Vector3 CurrentSafeZonePosition() const override { return platform::Vector3(0); }
     platform::Vector3 CurrentSafeZoneRespawnPosition() const override { return platform::Vector3(0); }
+    float CurrentZoneRadius() const override { return 0; }
 };
 
 class RecordingRoundCameras : public platform::Component, public RoundCamerasLink {

@@ -1,6 +1,7 @@
 // Bot driving: the desired speed under distance caution, planning and following the path, the
 // retry of a destination off the mesh, avoidance and the reverse manoeuvre that frees a pinned bot,
-// the path after a fall, the recovery of a flipped bot, and the lone bot that must make a zone
+// the path after a fall, the recovery of a flipped bot, the stop inside a small zone, and the lone
+// bot that must make a zone
 // 100 m away within the zone timer.
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include "core/level_links.h"
 #include "platform/log/debug.h"
 #include "platform/object/component.h"
+#include "platform/physics/collider.h"
 #include "platform/random/random.h"
 #include "platform/time/time.h"
+#include "round/safe_zone_data.h"
 #include "vehicle_fixture.h"
 #include "vehicles/vehicle_data.h"
 
@@ -29,6 +32,7 @@ public:
     Vector3 GetResetPosition() const override { return centre; }
     Vector3 GetRealCurrentZone() const override { return centre; }
     Vector3 CurrentSafeZoneRespawnPosition() const override { return centre; }
+    float CurrentZoneRadius() const override { return radius; }
     Vector3 CurrentSafeZonePosition() const override {
         const float angle = static_cast<float>(Random::Range(0, 360)) * math::kDegToRad;
         return centre +
@@ -45,6 +49,15 @@ protected:
         zones.centre = centre;
         zones.radius = radius;
         return zones;
+    }
+    // The zone's trigger volume (a box round the disc), which counts cars in as the arenas' zones do.
+    void ZoneVolume(Vector3 centre, float radius) {
+        GameObject& zone = scene().CreateGameObject("ZoneVolume");
+        zone.transform().SetPosition(centre);
+        auto& volume = zone.AddComponent<BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {2 * radius, 4, 2 * radius};
+        zone.AddComponent<SafeZoneData>().ZoneTransform = &zone.transform();
     }
     static VantorAIControl& Driver(AICarController& bot) {
         return *bot.VantorController->GetComponent<VantorAIControl>();
@@ -74,6 +87,30 @@ TEST_F(BotDrivingTest, DistanceCautionSlowsTheDesiredSpeedNearTheWaypoint) {
     }
     driver.m_BrakeCondition = BrakeCondition::NeverBrake;
     EXPECT_EQ(driver.DesiredSpeed(), 200.0f);
+}
+
+// Distance caution near the waypoint in proportion to how sharply the path turns there: a corner
+// the path goes on from almost straight keeps the car near its top speed; the destination gets it
+// all.
+TEST_F(BotDrivingTest, CautionAtAPathCornerFollowsHowSharplyThePathTurns) {
+    // A pillar just right of the straight line: the path passes it with a slight bend.
+    Box("Pillar", {2.5f, 1.5f, 20}, {4, 3, 2}, "Default");
+    AICarController& bot = Bot("racer", {0, 0, 12});
+    VantorAIControl& driver = Driver(bot);
+    driver.SetEnabled(false);
+    engine.RunFrames(2);
+    bot.Run({0, 0, 60}, false);
+    engine.RunFrames(1);
+    ASSERT_GE(bot._corners().size(), 3u) << "start, the pillar's corner, destination";
+    ASSERT_EQ(bot._currentPoint, 1);
+    const float toCorner = glm::distance(bot.WaypointTarget->position(), bot.Car->position());
+    ASSERT_LT(toCorner, driver.m_CautiousMaxDistance * 0.6f) << "well inside the distance caution";
+    const float top = bot.VantorController->m_Topspeed;
+    EXPECT_GT(driver.DesiredSpeed(), top * 0.8f) << "a slight bend";
+    // The same distance from the destination (off to the side, clear of the pillar): full caution.
+    bot.Run(bot.Car->position() + Vector3(-toCorner, 0, 0), false);
+    engine.RunFrames(1);
+    EXPECT_LT(driver.DesiredSpeed(), top * 0.5f) << "the destination";
 }
 
 TEST_F(BotDrivingTest, TheWaypointWalksThePathAndStaysOnTheDestination) {
@@ -208,6 +245,38 @@ TEST_F(BotDrivingTest, AFlippedBotRecovers) {
         RunSeconds(4);
         EXPECT_GT(bot.Car->up().y, 0.9f);
         EXPECT_GT(bot.Car->position().z, 5.0f) << "it drives on";
+    }
+}
+
+// A bot sent into a small zone stops in it and holds there until the timer ends, instead of
+// circling its destination and out of the zone again.
+TEST_F(BotDrivingTest, ABotThatReachedASmallZoneStopsInsideAndStaysUntilTheTimerEnds) {
+    for (float radius : {2.5f, 5.0f}) {
+        SCOPED_TRACE(radius);
+        Random::InitState(7);
+        const Vector3 centre(0, 0, 40);
+        ZoneDisc& zones = Zones(centre, radius);
+        ZoneVolume(centre, radius);
+        AICarController& bot = Bot("racer", {0, 0, 0}, 0, "bot_0", &zones);
+        engine.RunFrames(1);
+        bot.Run(zones.CurrentSafeZonePosition(), false);
+        auto inside = [&] {
+            const Vector3 at = bot.Car->position();
+            return glm::distance(Vector3(at.x, 0, at.z), centre) < radius;
+        };
+        int entered = -1;
+        int left = 0;
+        for (int step = 0; step < 20 * vehicletest::kStepsPerSecond; ++step) {
+            engine.RunFrames(1);
+            if (entered < 0 && inside()) entered = step;
+            if (entered >= 0 && !inside()) ++left;
+        }
+        ASSERT_GE(entered, 0) << "it got in";
+        EXPECT_LT(entered, 10 * vehicletest::kStepsPerSecond);
+        EXPECT_EQ(left, 0) << "steps outside after it got in";
+        EXPECT_LT(bot.VantorController->CurrentSpeed(), 1.0f) << "it stands in the zone";
+        Destroy(&bot.gameObject());
+        engine.RunFrames(1);
     }
 }
 
