@@ -212,6 +212,8 @@ int RunGame(const LaunchOptions& given) {
             platform::Debug::LogError("--profile: " + error);
             return 2;
         }
+    } else if (options.autoplay) {
+        profile = DefaultAutoplayProfile();
     }
     // Part of this engine's run state, so it is set once the engine runs.
     if (!options.debugLevel.empty()) GameManager::SetLaunchDebugLevel(options.debugLevel);

@@ -319,7 +319,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
            "Move the wall clock by this many hours (negative: back), e.g. to reach the next daily reward")
         ->type_name("HOURS");
     app.add_option("--profile", options.profile,
-                   "Autoplay: the kind of player it plays as (settings/autoplay_profiles.json)")
+                   "Autoplay: the kind of player it plays as (settings/autoplay_profiles.json; without it, "
+                   "the file's default)")
         ->type_name("NAME");
     app.add_option("--record", options.record, "Keep the run's seed, options and pointer input in this file")
         ->type_name("FILE");

@@ -47,7 +47,8 @@ struct LaunchOptions {
     std::optional<bool> consent;
     // Seconds the wall clock is moved (--clock-offset HOURS).
     std::int64_t clockOffsetSeconds = 0;
-    // Autoplay: the player profile (settings/autoplay_profiles.json) it plays as; empty: its own.
+    // Autoplay: the player profile (settings/autoplay_profiles.json) it plays as; empty: the file's
+    // default one.
     std::string profile;
     // Keeps the run's options and pointer input in this file, or plays such a file again.
     std::filesystem::path record;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/debug.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -24,6 +25,17 @@ float Share(const nlohmann::json& entry, const char* key, float fallback, float 
 }
 
 }  // namespace
+
+std::optional<AutoplayProfile> DefaultAutoplayProfile() {
+    const nlohmann::json* file = platform::Resources::LoadJson(kProfilesFile);
+    if (!file || !file->is_object()) return std::nullopt;
+    const auto named = file->find("default");
+    if (named == file->end() || !named->is_string()) return std::nullopt;
+    std::string error;
+    std::optional<AutoplayProfile> profile = LoadAutoplayProfile(named->get<std::string>(), error);
+    if (!profile) platform::Debug::LogError(std::string(kProfilesFile) + ": default: " + error);
+    return profile;
+}
 
 std::vector<std::string> AutoplayProfileNames() {
     std::vector<std::string> names;

@@ -1,8 +1,8 @@
 // AutoplayProfile: a kind of player for the autoplay, as data (settings/autoplay_profiles.json):
 // how late the finger answers what the screen shows, how unsteady its drag is, how near the zone's
 // centre it settles, and whether it watches the videos the reward windows offer. The autoplay still
-// gives only finger inputs; a profile changes how it gives them. Without a profile the autoplay
-// plays as steadily as it can and takes every offer.
+// gives only finger inputs; a profile changes how it gives them. Without a profile (none given and
+// no default in the file) the autoplay plays as steadily as it can and takes every offer.
 #pragma once
 
 #include <optional>
@@ -25,3 +25,6 @@ struct AutoplayProfile {
 std::vector<std::string> AutoplayProfileNames();
 // The named profile; nothing (with the reason in `error`) for a name the file does not offer.
 std::optional<AutoplayProfile> LoadAutoplayProfile(const std::string& name, std::string& error);
+// The profile the file names as "default", which the autoplay plays as when it is given none;
+// nothing when the file names none (a name it does not offer is logged as an error).
+std::optional<AutoplayProfile> DefaultAutoplayProfile();
