@@ -14,6 +14,7 @@
 #include "lab/lab_plan.h"
 #include "lab/lab_report.h"
 #include "lab/lab_runner.h"
+#include "lab/lab_slurm.h"
 #include "platform/device/child_process.h"
 #include "platform/log/debug.h"
 #include "platform/resources/resources.h"
@@ -83,9 +84,10 @@ int Merge(const fs::path& dir, const LabPlan& plan, std::ostream& out) {
 int RunLab(const std::vector<std::string>& args, std::ostream& out) {
     CLI::App app("vantor lab: batch headless play of cohorts and player profiles", "vantor lab");
     app.footer(
-        "Also: vantor lab merge DIR (the report from the sessions' folders) | vantor lab session DIR INDEX "
-        "(one "
-        "session, as a Slurm task runs it) | vantor lab replay DIR SESSION LEVEL (the window at that level)");
+        "Also: vantor lab merge DIR (the report from the sessions' folders) | vantor lab task DIR TASK "
+        "--tasks T "
+        "--jobs J (a Slurm array task's share of the sessions) | vantor lab session DIR INDEX (one session "
+        "again) | vantor lab replay DIR SESSION LEVEL (the window at that level)");
     std::string cohorts = "all";
     std::string profiles = "average";
     LabPlan plan;
@@ -106,7 +108,8 @@ int RunLab(const std::vector<std::string>& args, std::ostream& out) {
         ->check(CLI::PositiveNumber);
     app.add_option("--resources", resources, "Folder of the game's resources");
     app.add_flag("--slurm", slurm,
-                 "Submit the sessions and the merge to Slurm (sbatch) instead of playing here");
+                 "Submit the sessions and the merge to Slurm (sbatch) instead of playing here: a job array "
+                 "with a task per node (sinfo), each playing as many sessions at a time as a node has CPUs");
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     } catch (const CLI::ParseError& failure) {
@@ -189,6 +192,41 @@ int RunOneSession(const std::vector<std::string>& args) {
     return end.succeeded ? 0 : 1;
 }
 
+// `lab task DIR TASK --tasks T --jobs J [--resources R]`: a Slurm array task's share of the sessions.
+int RunTaskCommand(const std::vector<std::string>& args) {
+    CLI::App app("vantor lab task: one Slurm array task's share of a lab's sessions", "vantor lab task");
+    fs::path dir;
+    int task = 0;
+    int tasks = 1;
+    int jobs = 1;
+    fs::path resources;
+    app.add_option("DIR", dir, "Folder of the lab")->required();
+    app.add_option("TASK", task, "This task's number, from 0")->required()->check(CLI::NonNegativeNumber);
+    app.add_option("--tasks", tasks, "Tasks of the array")->check(CLI::PositiveNumber);
+    app.add_option("--jobs", jobs, "Sessions played at a time")->check(CLI::PositiveNumber);
+    app.add_option("--resources", resources, "Folder of the game's resources");
+    try {
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::ParseError& failure) {
+        return app.exit(failure) == 0 ? 0 : 2;
+    }
+    std::string error;
+    const std::optional<LabPlan> plan = lab::ReadPlan(dir, error);
+    if (!plan || task >= tasks) {
+        Debug::LogError("lab: " + (plan ? "task " + std::to_string(task) + " is not one of " +
+                                              std::to_string(tasks) + " tasks"
+                                        : error));
+        return 2;
+    }
+    int failed = 0;
+    for (const LabSessionEnd& end : lab::RunTask(dir, *plan, resources, task, tasks, jobs)) {
+        if (end.succeeded) continue;
+        Debug::LogError("lab: session " + end.session.id + " ended with " + end.end);
+        ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 int RunReplay(const std::vector<std::string>& args) {
     if (args.size() != 3) {
         Debug::LogError(
@@ -218,6 +256,7 @@ int RunReplay(const std::vector<std::string>& args) {
 
 int RunLabCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (!args.empty() && args[0] == "merge") return RunMerge({args.begin() + 1, args.end()}, out);
+    if (!args.empty() && args[0] == "task") return RunTaskCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "session") return RunOneSession({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "replay") return RunReplay({args.begin() + 1, args.end()});
     return RunLab(args, out);

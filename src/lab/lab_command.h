@@ -4,7 +4,10 @@
 //                                  plays (or submits to Slurm) S sessions of N levels per cohort
 //                                  and profile, each its own process and data folder, then merges
 //   lab merge DIR                  builds the report from the sessions' folders, however they ran
-//   lab session DIR INDEX          plays one session of the lab in DIR (a Slurm array task)
+//   lab task DIR TASK --tasks T --jobs J
+//                                  plays task TASK's share of the sessions not yet ended well, J at
+//                                  a time (a Slurm array task)
+//   lab session DIR INDEX          plays one session of the lab in DIR again
 //   lab replay DIR SESSION LEVEL   replays a session from its recording in the window, fast up to
 //                                  LEVEL and then at play speed
 // Exit 0 when every session ended well and the report was written, 1 when a session is left out

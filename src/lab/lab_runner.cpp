@@ -72,10 +72,56 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
-std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// The sessions of `sessions` that have not ended well.
+std::vector<LabSession> Unfinished(const fs::path& dir, const std::vector<LabSession>& sessions) {
+    std::vector<LabSession> waiting;
+    for (const LabSession& session : sessions) {
+        if (!lab::SessionSucceeded(dir, session)) waiting.push_back(session);
+    }
+    return waiting;
+}
+
+// Plays the sessions, `jobs` at a time.
+std::vector<LabSessionEnd> Play(const fs::path& dir, const LabPlan& plan,
+                                const std::vector<LabSession>& waiting, const fs::path& resources, int jobs,
+                                std::ostream& progressOut, bool showProgress) {
+    Progress progress(progressOut, showProgress, static_cast<int>(waiting.size()), plan.levels);
+    std::vector<LabSessionEnd> ends;
+    std::map<int, LabSession> running;
+    const fs::path self = ChildProcess::Self();
+    std::size_t next = 0;
+    while (next < waiting.size() || !running.empty()) {
+        while (next < waiting.size() && static_cast<int>(running.size()) < jobs) {
+            const LabSession& session = waiting[next++];
+            std::string error;
+            const std::vector<std::string> args = Launch(dir, plan, session, resources);
+            const auto pid = ChildProcess::Start(self, args, lab::OutputFile(dir, session),
+                                                 lab::SessionDir(dir, session) / "errors.txt", error);
+            if (!pid) {
+                WriteEnd(dir, session, error);
+                ends.push_back({session, error, false});
+                progress.SessionDone();
+                continue;
+            }
+            running.emplace(*pid, session);
+        }
+        const auto child = ChildProcess::WaitAny();
+        if (!child) {
+            // The running children were reaped elsewhere: how they ended is not known.
+            for (const auto& [pid, session] : running) {
+                WriteEnd(dir, session, "lost");
+                ends.push_back({session, "lost", false});
+            }
+            break;
+        }
+        const auto found = running.find(child->pid);
+        if (found == running.end()) continue;
+        WriteEnd(dir, found->second, child->Describe());
+        ends.push_back({found->second, child->Describe(), child->succeeded()});
+        running.erase(found);
+        progress.SessionDone();
+    }
+    return ends;
 }
 
 }  // namespace
@@ -88,106 +134,28 @@ bool SessionSucceeded(const fs::path& dir, const LabSession& session) {
 
 std::vector<LabSessionEnd> RunLocally(const fs::path& dir, const LabPlan& plan, const fs::path& resources,
                                       int jobs, std::ostream& progressOut, bool showProgress) {
-    std::vector<LabSession> waiting;
-    for (const LabSession& session : plan.Sessions()) {
-        if (!SessionSucceeded(dir, session)) waiting.push_back(session);
-    }
-    Progress progress(progressOut, showProgress, static_cast<int>(waiting.size()), plan.levels);
-    std::vector<LabSessionEnd> ends;
-    std::map<int, LabSession> running;
-    const fs::path self = ChildProcess::Self();
-    std::size_t next = 0;
-    while (next < waiting.size() || !running.empty()) {
-        while (next < waiting.size() && static_cast<int>(running.size()) < jobs) {
-            const LabSession& session = waiting[next++];
-            std::string error;
-            const std::vector<std::string> args = Launch(dir, plan, session, resources);
-            const auto pid = ChildProcess::Start(self, args, OutputFile(dir, session),
-                                                 SessionDir(dir, session) / "errors.txt", error);
-            if (!pid) {
-                WriteEnd(dir, session, error);
-                ends.push_back({session, error, false});
-                progress.SessionDone();
-                continue;
-            }
-            running.emplace(*pid, session);
-        }
-        const auto child = ChildProcess::WaitAny();
-        if (!child) break;
-        const auto found = running.find(child->pid);
-        if (found == running.end()) continue;
-        WriteEnd(dir, found->second, child->Describe());
-        ends.push_back({found->second, child->Describe(), child->succeeded()});
-        running.erase(found);
-        progress.SessionDone();
-    }
-    return ends;
+    return Play(dir, plan, Unfinished(dir, plan.Sessions()), resources, jobs, progressOut, showProgress);
+}
+
+std::vector<LabSession> TaskSessions(const LabPlan& plan, int task, int tasks) {
+    std::vector<LabSession> share;
+    const std::vector<LabSession> sessions = plan.Sessions();
+    for (std::size_t index = static_cast<std::size_t>(std::max(0, task));
+         tasks > 0 && index < sessions.size(); index += static_cast<std::size_t>(tasks))
+        share.push_back(sessions[index]);
+    return share;
+}
+
+std::vector<LabSessionEnd> RunTask(const fs::path& dir, const LabPlan& plan, const fs::path& resources,
+                                   int task, int tasks, int jobs) {
+    std::ostringstream quiet;
+    return Play(dir, plan, Unfinished(dir, TaskSessions(plan, task, tasks)), resources, jobs, quiet, false);
 }
 
 LabSessionEnd RunSession(const fs::path& dir, const LabPlan& plan, const LabSession& session,
                          const fs::path& resources) {
-    std::string error;
-    const std::vector<std::string> args = Launch(dir, plan, session, resources);
-    const auto pid = ChildProcess::Start(ChildProcess::Self(), args, OutputFile(dir, session),
-                                         SessionDir(dir, session) / "errors.txt", error);
-    if (!pid) {
-        WriteEnd(dir, session, error);
-        return {session, error, false};
-    }
-    while (const auto child = ChildProcess::WaitAny()) {
-        if (child->pid != *pid) continue;
-        WriteEnd(dir, session, child->Describe());
-        return {session, child->Describe(), child->succeeded()};
-    }
-    WriteEnd(dir, session, "lost");
-    return {session, "lost", false};
-}
-
-bool SubmitToSlurm(const fs::path& dir, const LabPlan& plan, const fs::path& resources,
-                   std::string& submitted, std::string& error) {
-    const fs::path slurm = fs::absolute(dir) / "slurm";
-    std::error_code failure;
-    fs::create_directories(slurm, failure);
-    const std::string self = Quoted(ChildProcess::Self().string());
-    const std::string folder = Quoted(fs::absolute(dir).string());
-    const std::string resourceOption =
-        resources.empty() ? "" : " --resources " + Quoted(fs::absolute(resources).string());
-    const std::size_t tasks = plan.Sessions().size();
-    {
-        std::ofstream script(slurm / "sessions.sbatch", std::ios::trunc);
-        script << "#!/bin/sh\n#SBATCH --job-name=vantor-lab\n#SBATCH --array=0-" << tasks - 1
-               << "\n#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n#SBATCH --output="
-               << (slurm / "task-%a.out").string() << "\nexec " << self << " lab session " << folder
-               << " \"$SLURM_ARRAY_TASK_ID\"" << resourceOption << "\n";
-        std::ofstream merge(slurm / "merge.sbatch", std::ios::trunc);
-        merge << "#!/bin/sh\n#SBATCH --job-name=vantor-lab-merge\n#SBATCH --ntasks=1\n#SBATCH --output="
-              << (slurm / "merge.out").string() << "\nexec " << self << " lab merge " << folder << "\n";
-        if (!script.flush() || !merge.flush()) {
-            error = "cannot write the Slurm scripts into " + slurm.string();
-            return false;
-        }
-    }
-    std::string arrayId;
-    const platform::ChildEnd array =
-        ChildProcess::Run("sbatch", {"--parsable", (slurm / "sessions.sbatch").string()}, arrayId);
-    while (!arrayId.empty() && (arrayId.back() == '\n' || arrayId.back() == '\r')) arrayId.pop_back();
-    if (!array.succeeded() || arrayId.empty()) {
-        error = "sbatch refused the sessions' job array (" + array.Describe() + ")";
-        return false;
-    }
-    const std::string jobId = arrayId.substr(0, arrayId.find(';'));
-    std::string mergeId;
-    const platform::ChildEnd merge = ChildProcess::Run(
-        "sbatch", {"--parsable", "--dependency=afterany:" + jobId, (slurm / "merge.sbatch").string()},
-        mergeId);
-    while (!mergeId.empty() && (mergeId.back() == '\n' || mergeId.back() == '\r')) mergeId.pop_back();
-    if (!merge.succeeded() || mergeId.empty()) {
-        error = "sbatch refused the merge job (" + merge.Describe() + "); the sessions run as job " + jobId;
-        return false;
-    }
-    submitted =
-        "sessions: job array " + jobId + " (" + std::to_string(tasks) + " tasks), merge: job " + mergeId;
-    return true;
+    std::ostringstream quiet;
+    return Play(dir, plan, {session}, resources, 1, quiet, false).front();
 }
 
 }  // namespace lab

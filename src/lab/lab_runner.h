@@ -1,8 +1,8 @@
 // Plays a lab's sessions: each session is its own `vantor` process (headless autoplay, its own data
-// folder), on this machine a number of them at a time, or one per task of a Slurm job array
-// (`vantor lab session DIR INDEX`). Either way a session's folder ends with the same files, so the
-// merge does not care how they ran. A session that ended well (its end file says "exit 0") is not
-// played again when the same lab is run once more.
+// folder), on this machine a number of them at a time, or a share of them per task of a Slurm job
+// array (`vantor lab task DIR TASK`), again a number at a time. Either way a session's folder ends with the
+// same files, so the merge does not care how they ran. A session that ended well (its end file says "exit 0")
+// is not played again when the same lab is run once more.
 #pragma once
 
 #include <filesystem>
@@ -27,12 +27,14 @@ bool SessionSucceeded(const std::filesystem::path& dir, const LabSession& sessio
 std::vector<LabSessionEnd> RunLocally(const std::filesystem::path& dir, const LabPlan& plan,
                                       const std::filesystem::path& resources, int jobs,
                                       std::ostream& progress, bool showProgress);
-// Plays one session to its end (a Slurm task runs this).
+// The sessions task `task` of `tasks` plays: every tasks-th of the plan's order from its own, so
+// each task gets its share of every cohort and profile.
+std::vector<LabSession> TaskSessions(const LabPlan& plan, int task, int tasks);
+// Plays, `jobs` at a time, those of the task's sessions not yet ended well (a Slurm task runs this).
+std::vector<LabSessionEnd> RunTask(const std::filesystem::path& dir, const LabPlan& plan,
+                                   const std::filesystem::path& resources, int task, int tasks, int jobs);
+// Plays one session to its end, whether or not it ended well before.
 LabSessionEnd RunSession(const std::filesystem::path& dir, const LabPlan& plan, const LabSession& session,
                          const std::filesystem::path& resources);
-// Writes DIR/slurm/sessions.sbatch (a job array, one task per session) and DIR/slurm/merge.sbatch,
-// and submits both with sbatch, the merge depending on the array. Returns the job ids line.
-bool SubmitToSlurm(const std::filesystem::path& dir, const LabPlan& plan,
-                   const std::filesystem::path& resources, std::string& submitted, std::string& error);
 
 }  // namespace lab

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/lab_figures.h"
+#include "lab/lab_runner.h"
+#include "lab/lab_slurm.h"
 #include "platform/device/child_process.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +83,42 @@ TEST(LabEstimateTest, MeanAndStudentInterval) {
     }
 }
 
+TEST(LabSlurmTest, TheArrayHasATaskPerNodeEachPlayingANodesCpusAtATime) {
+    struct Case {
+        const char* sinfo;
+        int sessions;
+        SlurmLayout layout;
+    };
+    const Case cases[] = {
+        {"8 1\n", 48, {1, 8}},  {"8 1\n", 5, {1, 5}}, {"16 4\n8+ 2\n", 300, {6, 8}},
+        {"4 10\n", 12, {3, 4}}, {"2 1\n", 1, {1, 1}},
+    };
+    for (const Case& each : cases) {
+        const std::optional<SlurmCluster> cluster = lab::ParseClusterShape(each.sinfo);
+        ASSERT_TRUE(cluster) << each.sinfo;
+        EXPECT_EQ(lab::LayoutFor(each.sessions, *cluster), each.layout) << each.sinfo << each.sessions;
+    }
+    for (const char* nothing : {"", "sinfo: error: unable to contact\n", "0 3\n"})
+        EXPECT_FALSE(lab::ParseClusterShape(nothing)) << nothing;
+
+    // The tasks' shares hold every session once, each share a mix of the cohorts.
+    LabPlan plan;
+    plan.cohorts = {"control", "variant_a"};
+    plan.profiles = {"average"};
+    plan.sessions = 5;
+    std::vector<std::string> played;
+    for (int task = 0; task < 3; ++task) {
+        const std::vector<LabSession> share = lab::TaskSessions(plan, task, 3);
+        EXPECT_NE(share.front().cohort, share.back().cohort) << task;
+        for (const LabSession& session : share) played.push_back(session.id);
+    }
+    std::vector<std::string> all;
+    for (const LabSession& session : plan.Sessions()) all.push_back(session.id);
+    std::sort(played.begin(), played.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(played, all);
+}
+
 TEST_F(LabTest, ALabPlaysEverySessionAndReportsEachCohortPerLevel) {
     const fs::path dir = _root / "lab";
     std::string output;
@@ -143,6 +182,20 @@ TEST_F(LabTest, BadInputIsRefusedAndNothingWrittenIsLost) {
     EXPECT_NE(output.find("control-skilled-0: signal 9"), std::string::npos) << output;
     EXPECT_NE(output.find("control-skilled-1: missing"), std::string::npos) << output;
     EXPECT_NE(ReadWhole(dir / "report.html").find("Left out of the figures"), std::string::npos);
+}
+
+// A Slurm array task plays only its share, and of it only what has not ended well.
+TEST_F(LabTest, AnArrayTaskPlaysItsShareOfTheSessionsNotYetEndedWell) {
+    const fs::path dir = _root / "lab";
+    ASSERT_TRUE(SmallLab(dir).succeeded());
+    const auto kept = fs::last_write_time(dir / "sessions/variant_a-skilled-1/levels.jsonl");
+    for (const char* id : {"control-skilled-0", "control-skilled-1"})
+        fs::remove(dir / "sessions" / id / "end");
+    EXPECT_EQ(Vantor({"lab", "task", dir.string(), "1", "--tasks", "2", "--jobs", "2"}).code, 0);
+    EXPECT_EQ(ReadWhole(dir / "sessions/control-skilled-1/end"), "exit 0\n");
+    EXPECT_FALSE(fs::exists(dir / "sessions/control-skilled-0/end")) << "task 0's session";
+    EXPECT_EQ(fs::last_write_time(dir / "sessions/variant_a-skilled-1/levels.jsonl"), kept);
+    EXPECT_EQ(Vantor({"lab", "task", dir.string(), "2", "--tasks", "2"}).code, 2);
 }
 
 TEST_F(LabTest, AReplayPlaysTheRecordedInputAgainByteForByte) {
