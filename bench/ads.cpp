@@ -29,7 +29,7 @@ public:
         cohort->SpecificPreset = platform::AssetRef<SpecificConfigurationProfile>(
             std::make_shared<SpecificConfigurationProfile>());
         cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         platform::Scene& scene = platform::SceneManager::GetActiveScene();
         GameManager& game = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
         game.SetEnabled(false);
@@ -45,7 +45,7 @@ public:
         OmbrixAdsManager::GameStart();
     }
     ~AdsScene() {
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
         platform::Debug::SetStderrEnabled(true);
     }
     void PassTheFirstDelay() { engine.manualClock()->Advance(31); }

@@ -47,7 +47,7 @@ public:
         nlohmann::json level = {{"name", "Level"}, {"components", {{{"type", "LevelController"}}}}};
         cohort->LevelsPreset->NonResourcesLevels.emplace_back(
             std::make_shared<const platform::Template>("bench/level", level));
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
 
         const nlohmann::json* scene = platform::Resources::LoadJson("scenes/main_scene.json");
         if (!scene) return;
@@ -62,7 +62,7 @@ public:
         if (GameManager* game = GameManager::Instance()) gui = game->Gui.As<GuiController>();
     }
     ~Screens() {
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
         platform::Debug::SetStderrEnabled(true);
     }
 

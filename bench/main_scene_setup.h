@@ -25,14 +25,14 @@ public:
         cohort->MainPreset = platform::LoadAsset<CommonGameConfig>("config/main_control");
         cohort->SpecificPreset = platform::LoadAsset<SpecificConfigurationProfile>("config/specific_control");
         cohort->LevelsPreset = platform::LoadAsset<LevelsPreset>("config/levels_control");
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
         engine.RunFrames(frames);
     }
     ~ControlMainScene() {
         platform::Debug::SetStderrEnabled(true);
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
     }
     ControlMainScene(const ControlMainScene&) = delete;
     ControlMainScene& operator=(const ControlMainScene&) = delete;

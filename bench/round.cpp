@@ -46,14 +46,14 @@ public:
         list->UseResourcesLoading = true;
         list->Levels = std::move(levels);
         cohort->LevelsPreset = list;
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
         engine.RunFrames(10);
     }
     ~RoundScene() {
         platform::Debug::SetStderrEnabled(true);
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
     }
     GameManager* gameManager() const { return GameManager::Instance(); }
     SafeZonesController* zones() const {

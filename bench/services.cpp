@@ -130,7 +130,7 @@ void BM_BootToMainScene(benchmark::State& state) {
         bool reached = false;
         {
             platform::Engine engine(options);
-            OmbrixAbTestManager::ActiveCohort().reset();
+            ActiveCohort().reset();
             platform::SceneManager::LoadScene("preloader");
             reached = engine.RunUntil(
                 [] { return platform::SceneManager::GetActiveScene().name() == "main_scene"; }, 600);

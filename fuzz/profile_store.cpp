@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
@@ -16,7 +17,6 @@
 #include "platform/object/scene_manager.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/player_prefs.h"
-#include "services/cohort_data.h"
 #include "services/ombrix_ab_test_manager.h"
 #include "support/fuzz_support.h"
 
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     engine.store().DeleteAll();
     FillStore(input);
-    OmbrixAbTestManager::ActiveCohort() = NewCohort();
+    ActiveCohort() = NewCohort();
     platform::Scene& scene = platform::SceneManager::CreateScene("profile");
     GameManager& manager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
     manager.InitializeGameProfile(nullptr);
@@ -157,6 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the stored colour states read back otherwise");
     }
     platform::SceneManager::CreateScene("empty");
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
     return 0;
 }

@@ -1,12 +1,13 @@
 #include "core/game_manager.h"
+#include "core/game_services.h"
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/sdk/run_state.h"
-#include "services/ombrix_ab_test_manager.h"
 
 VANTOR_REGISTER_COMPONENT(GameManager) {
     type.Field("EliteSkinCost", &GameManager::EliteSkinCost);
@@ -68,7 +69,7 @@ void GameManager::Start() {
     }
     GameOver = true;
     Gui.Bind(platform::FindObjectOfType<GuiLink>());
-    if (OmbrixAbTestManager::ActiveCohort()) {
+    if (ActiveCohort()) {
         InitializeGameProfile([this] { ContinueStartUp(); });
     } else {
         // The boot shares this scene and has not chosen the cohort yet.
@@ -78,7 +79,7 @@ void GameManager::Start() {
 
 platform::Routine GameManager::WaitForCohort() {
     platform::Debug::Log("GameManager: waiting for the cohort selection");
-    co_await platform::WaitUntil{[] { return OmbrixAbTestManager::ActiveCohort() != nullptr; }};
+    co_await platform::WaitUntil{[] { return ActiveCohort() != nullptr; }};
     InitializeGameProfile([this] { ContinueStartUp(); });
 }
 
@@ -99,7 +100,7 @@ void GameManager::ContinueStartUp() {
         Gui->InitializeDailies(DailyRewards);
         if (IsDailyRewardAvailable()) Gui->ShowHideDailies(true);
     }
-    SetUpAdvertising();
+    game_services::SetUpAdvertising(ActiveConfig());
 }
 
 void GameManager::HandOutFeedbackProfile() {
@@ -110,8 +111,9 @@ void GameManager::HandOutFeedbackProfile() {
 }
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
-    NotifyAdsPause(pauseStatus);
-    ReportLevelEnd(CurrentLevel, CurrentScore, false, GetLevelTime(), _levelProgress, LevelResult::leave);
+    game_services::NotifyAdsPause(pauseStatus);
+    game_services::ReportLevelEnd(CurrentLevel, CurrentScore, false, GetLevelTime(), _levelProgress,
+                                  LevelResult::leave);
 }
 
 SkinsLink* GameManager::Skins() {

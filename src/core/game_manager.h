@@ -8,8 +8,8 @@
 // only. The implementation is split by concern: game_manager.cpp (start-up, pause),
 // game_manager_config.cpp, game_manager_profile.cpp (stored values and their texts),
 // game_manager_currency.cpp (coins, keys, score, accumulation), game_manager_flow.cpp (levels),
-// game_manager_rewards.cpp (after-level extras, videos, skin shop, daily rewards) and
-// game_manager_services.cpp (the calls into the analytics and ads services).
+// game_manager_rewards.cpp (after-level extras, videos, skin shop, daily rewards). Analytics, ads and
+// the no-ads purchase are reached through core/game_services.h.
 #pragma once
 
 #include <functional>
@@ -24,13 +24,13 @@
 #include "core/game_manager_links.h"
 #include "core/game_state.h"
 #include "core/generic_mb_singletone.h"
+#include "core/level_result.h"
 #include "core/profile_codec.h"
 #include "core/skin_state.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/event/event.h"
 #include "platform/reflect/template_ref.h"
 #include "platform/routine/routine.h"
-#include "services/ombrix_analytics.h"
 
 namespace platform {
 class GameObject;
@@ -127,7 +127,7 @@ public:
     const SpecificConfigurationProfile& GameCurrentProfile() const;
     const LevelsPreset& ActiveLevelsPreset() const;
     AdsProvider GetCurrentAdsProvider() const;
-    // Takes OmbrixAbTestManager::ActiveCohort(), reports it to analytics, then runs callback at once.
+    // Takes ActiveCohort(), reports it to analytics, then runs callback at once.
     void InitializeGameProfile(const std::function<void()>& callback);
 
     // ---- start-up and pause (game_manager.cpp) ----
@@ -273,19 +273,6 @@ private:
     AudioLink* Audio();
     VibrationLink* Vibration();
     ParticlesLink* Particles();
-
-    // The outside services (game_manager_services.cpp).
-    void ReportLevelStart(int level);
-    void ReportLevelEnd(int level, int score, bool levelComplete, int time, int progress,
-                        LevelResult levelResult);
-    void ReportRewardedShown(AdsPlacement placement);
-    void SetUpAdvertising();
-    void RequestInterstitial();
-    void RequestRewarded(std::function<void()> onShown);
-    bool RewardedAvailable() const;
-    void NotifyAdsPause(bool pauseStatus);
-    bool StoredNoAds() const;
-    void StoreNoAds();
 
     // Game time at the level's start, in double so a long session keeps whole-second accuracy.
     double _startLevelTime = 0;

@@ -1,11 +1,10 @@
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/levels_preset.h"
 #include "core/specific_configuration_profile.h"
 #include "platform/log/debug.h"
-#include "services/cohort_data.h"
-#include "services/ombrix_ab_test_manager.h"
-#include "services/ombrix_analytics.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ const Preset& NewPreset() {
 }  // namespace
 
 void GameManager::InitializeGameProfile(const std::function<void()>& callback) {
-    _activeCohort = OmbrixAbTestManager::ActiveCohort();
-    OmbrixAnalytics::SendPlayerCohortToAnalytics();
+    _activeCohort = ActiveCohort();
+    game_services::ReportCohort();
     if (callback) callback();
 }
 

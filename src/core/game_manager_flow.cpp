@@ -4,6 +4,7 @@
 #include "core/common_game_config.h"
 #include "core/environment_data.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/level_checks.h"
 #include "core/levels_preset.h"
 #include "core/saturating.h"
@@ -75,7 +76,8 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
     }
     const int time = GetLevelTime();
     if (failed) {
-        ReportLevelEnd(CurrentLevel, CurrentScore, false, time, _levelProgress, LevelResult::lose);
+        game_services::ReportLevelEnd(CurrentLevel, CurrentScore, false, time, _levelProgress,
+                                      LevelResult::lose);
         LevelFail();
         if (VibrationLink* vibration = Vibration()) vibration->VibrateFailure();
         // The level number stays: the player retries the same level.
@@ -84,7 +86,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
         _skipOrReviveOpen = true;
         return;
     }
-    ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, LevelResult::win);
+    game_services::ReportLevelEnd(CurrentLevel, CurrentScore, true, time, kFullProgress, LevelResult::win);
     LevelDone();
     if (!skipOrRevive) {
         CurrentLevel = SaturatingAdd(CurrentLevel, 1);
@@ -119,7 +121,7 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
     if (initialization) {
         progressionPoints = LoadLevel(EntryForLevel(CurrentLevel));
     } else {
-        if (!skipOrReviveAds) RequestInterstitial();
+        if (!skipOrReviveAds) game_services::RequestInterstitial();
         int index = retry ? EntryForLevel(CurrentLevel) : SelectNextLevel();
         progressionPoints = LoadLevel(index);
         if (Gui) Gui->ResetScoreController(progressionPoints);
@@ -315,11 +317,11 @@ int GameManager::ScoreForLevel() const {
 void GameManager::StartLevelAnalytics(int level) {
     _startLevelTime = platform::Time::timeAsDouble();
     _levelProgress = 0;
-    ReportLevelStart(level);
+    game_services::ReportLevelStart(level);
 }
 
 void GameManager::EndLevelAnalytics(int level, bool success, int time, int progress,
                                     LevelResult levelResult) {
-    ReportLevelEnd(level, CurrentScore, success, time, success ? kFullProgress : progress,
-                   success ? LevelResult::win : levelResult);
+    game_services::ReportLevelEnd(level, CurrentScore, success, time, success ? kFullProgress : progress,
+                                  success ? LevelResult::win : levelResult);
 }

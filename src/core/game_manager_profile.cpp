@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/sdk_logger.h"
 #include "core/stored_values.h"
 #include "platform/log/debug.h"
@@ -94,7 +95,7 @@ void GameManager::InitializeGameSettings() {
     VibrationMuted = LoadSwitch(VIBRATION);
     SoundsMuted = LoadSwitch(SOUND);
     MusicMuted = LoadSwitch(MUSIC);
-    NoAds = StoredNoAds();
+    NoAds = game_services::StoredNoAds();
 }
 
 void GameManager::InitializePlayerSettings() {
@@ -260,7 +261,7 @@ void GameManager::SwitchMusic() {
 }
 
 void GameManager::SaveNoAds() {
-    StoreNoAds();
+    game_services::StoreNoAds();
     NoAds = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
+#include "core/game_services.h"
 #include "core/saturating.h"
 #include "platform/log/debug.h"
 #include "platform/store/player_prefs.h"
@@ -52,13 +53,13 @@ void GameManager::RateApp() {
 }
 
 bool GameManager::AdsIsAvailable() const {
-    return RewardedAvailable();
+    return game_services::RewardedAvailable();
 }
 
 // ---- rewarded videos ----
 
 void GameManager::ShowKeysRewarded() {
-    RequestRewarded([this] { OnKeysRewardedSuccess(); });
+    game_services::RequestRewarded([this] { OnKeysRewardedSuccess(); });
 }
 
 void GameManager::OnKeysRewardedSuccess() {
@@ -66,17 +67,17 @@ void GameManager::OnKeysRewardedSuccess() {
     AdsKeysCount = ActiveConfig().MaxKeysCount;
     SceneLink<PrizeMachineLink> prizeMachine;
     if (PrizeMachineLink* machine = prizeMachine.Find()) machine->OnRewardedSuccess();
-    ReportRewardedShown(AdsPlacement::keys);
+    game_services::ReportRewardedShown(AdsPlacement::keys);
 }
 
 void GameManager::ShowAdsChestsRewarded() {
-    RequestRewarded([this] { OnAdsChestsRewardedSuccess(); });
+    game_services::RequestRewarded([this] { OnAdsChestsRewardedSuccess(); });
 }
 
 void GameManager::OnAdsChestsRewardedSuccess() {
     SceneLink<AdsChestsLink> adsChests;
     if (AdsChestsLink* chests = adsChests.Find()) chests->OnRewardedSuccess();
-    ReportRewardedShown(AdsPlacement::ads_chests);
+    game_services::ReportRewardedShown(AdsPlacement::ads_chests);
 }
 
 // ---- skin shop ----

@@ -25,7 +25,7 @@ GameAnalyticsServiceState& State() {
 
 // The provider the ads manager dispatches to: the active cohort's main preset decides.
 AdsProvider CurrentAdsProvider() {
-    const auto& cohort = OmbrixAbTestManager::ActiveCohort();
+    const auto& cohort = ActiveCohort();
     if (!cohort || !cohort->MainPreset) return AdsProvider::NoAds;
     return cohort->MainPreset->CurrentAdsProvider;
 }

@@ -12,16 +12,6 @@
 #include "services/game_analytics_sdk_service.h"
 
 namespace {
-struct RunCohort {
-    std::shared_ptr<CohortData> active;
-};
-}  // namespace
-
-std::shared_ptr<CohortData>& OmbrixAbTestManager::ActiveCohort() {
-    return platform::RunState<RunCohort>().active;
-}
-
-namespace {
 
 struct CohortState {
     std::vector<CohortData> cohorts;
@@ -63,7 +53,7 @@ const CohortData* FindCohort(const std::vector<CohortData>& cohorts, const std::
 }
 
 void Activate(const CohortData& cohort) {
-    OmbrixAbTestManager::ActiveCohort() = std::make_shared<CohortData>(cohort);
+    ActiveCohort() = std::make_shared<CohortData>(cohort);
 }
 
 // The stored name; the control cohort stays active when this list lacks it, and the key stays.

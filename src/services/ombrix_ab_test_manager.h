@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "services/cohort_data.h"
+#include "core/cohort_data.h"
 
 class OmbrixAbTestManager {
 public:
@@ -21,13 +21,10 @@ public:
     static constexpr int CONTROL_COHORT_INDEX = 0;
     static constexpr const char* UNDEFINED_REMOTE_COHORT = "undefined_remote_cohort";
 
-    // The selected cohort of this run (platform::RunState); null before the selection. Its presets
-    // are never null.
-    static std::shared_ptr<CohortData>& ActiveCohort();
-
-    // Selects the active cohort and returns the running name: the stored or received name when
-    // there is one (even if this list lacks it), else the control cohort's. An empty list, or a
-    // cohort missing a preset, is logged as an error and filled with a new asset's defaults.
+    // Selects the active cohort (ActiveCohort()) and returns the running name: the stored or
+    // received name when there is one (even if this list lacks it), else the control cohort's. An
+    // empty list, or a cohort missing a preset, is logged as an error and filled with a new asset's
+    // defaults, so the active cohort's presets are never null.
     static std::string InitializeCohorts_RemoteGenerating(const std::vector<CohortData>& settingsCohorts);
     // A cohort is active (the selection has run).
     static bool HasActiveCohort();

@@ -25,18 +25,6 @@ constexpr const char* CURRENT_LEVEL_KEY = "clevel";
 
 }  // namespace
 
-const char* LevelResultName(LevelResult result) {
-    switch (result) {
-        case LevelResult::win:
-            return "win";
-        case LevelResult::lose:
-            return "lose";
-        case LevelResult::leave:
-            return "leave";
-    }
-    return "unknown";
-}
-
 void OmbrixAnalytics::StartLevel(int level) {
     GameAnalyticsSDKService::SendStartLevel(level);
     YandexAppMetricaService::SendStartLevel(level);

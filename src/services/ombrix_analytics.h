@@ -9,12 +9,7 @@
 #include <string_view>
 
 #include "core/ads_types.h"
-
-// How a level ended; the value name is sent to AppMetrica as text.
-enum class LevelResult { win = 0, lose = 1, leave = 2 };
-
-// "win", "lose", "leave"; "unknown" for a value outside the enumeration.
-const char* LevelResultName(LevelResult result);
+#include "core/level_result.h"
 
 class OmbrixAnalytics {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/cohort_data.h"
+#include "core/cohort_data.h"
 
 struct OmbrixSettings {
     std::string ProjectName = "Base Project";

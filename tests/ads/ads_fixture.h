@@ -32,12 +32,12 @@ protected:
         cohort->SpecificPreset = platform::AssetRef<SpecificConfigurationProfile>(
             std::make_shared<SpecificConfigurationProfile>());
         cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         game = &scene().CreateGameObject("GameManager").AddComponent<GameManager>();
         game->SetEnabled(false);
         game->InitializeGameProfile(nullptr);
     }
-    void TearDown() override { OmbrixAbTestManager::ActiveCohort().reset(); }
+    void TearDown() override { ActiveCohort().reset(); }
 
     // Moves the unscaled clock without running a frame.
     void Advance(double seconds) { engine.manualClock()->Advance(seconds); }

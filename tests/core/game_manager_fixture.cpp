@@ -39,7 +39,7 @@ GameManagerTest::GameManagerTest() {
 }
 
 GameManagerTest::~GameManagerTest() {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
 }
 
 platform::TemplateRef GameManagerTest::LevelTemplate(const std::string& name, int neededProgression) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/levels_preset.h"
@@ -17,7 +18,6 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/template.h"
 #include "platform/store/player_prefs.h"
-#include "services/cohort_data.h"
 #include "services/ombrix_ab_test_manager.h"
 
 // The root component of the test level templates.

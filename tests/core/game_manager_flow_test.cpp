@@ -80,11 +80,11 @@ TEST_F(FlowTest, StartUpWearsTheSkinLoadsTheLevelAndPreparesTheScreens) {
 }
 
 TEST_F(FlowTest, StartUpWaitsForTheCohortWhenTheBootSharesTheScene) {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
     GameManager& manager = AddManager();
     engine.RunFrames(3);
     EXPECT_FALSE(manager.CurrentLevelGO);
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    ActiveCohort() = cohort;
     engine.RunFrames(2);
     EXPECT_EQ(LoadedLevelName(manager), "Level0");
 }
@@ -418,7 +418,7 @@ TEST_F(FlowTest, ConfigurationComesFromTheCohortTakenAtStart) {
     EXPECT_EQ(&manager.ActiveLevelsPreset(), cohort->LevelsPreset.get());
     EXPECT_EQ(manager.GetCurrentAdsProvider(), AdsProvider::MoPub);
     // A later cohort change takes effect at the next launch.
-    OmbrixAbTestManager::ActiveCohort() = std::make_shared<CohortData>();
+    ActiveCohort() = std::make_shared<CohortData>();
     EXPECT_EQ(&manager.ActiveConfig(), cohort->MainPreset.get());
 }
 

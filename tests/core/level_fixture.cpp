@@ -55,7 +55,7 @@ LevelSceneTest::LevelSceneTest() {
 }
 
 LevelSceneTest::~LevelSceneTest() {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
 }
 
 void LevelSceneTest::StartScene() {

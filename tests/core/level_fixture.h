@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "core/level_links.h"
 #include "platform/app/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
-#include "services/cohort_data.h"
 
 class PlayerController;
 class SkinsController;

@@ -47,7 +47,7 @@ protected:
         levels->UseResourcesLoading = true;
         levels->Levels = {"levels/open_field"};
         cohort->LevelsPreset = levels;
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         Debug::SetStderrEnabled(false);
         SceneManager::LoadScene("main_scene");
         engine.RunFrames(3);
@@ -55,7 +55,7 @@ protected:
     ~MixPeakTest() override {
         AudioMixer::StopAll();
         Debug::SetStderrEnabled(true);
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
     }
 
     Engine engine;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/cohort_data.h"
 #include "core/specific_configuration_profile.h"
 #include "feedback/particle_controller.h"
 #include "platform/camera/camera_impulse.h"
@@ -15,7 +16,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 #include "platform/ui/text_mesh_3d.h"
-#include "services/cohort_data.h"
 #include "services/ombrix_settings.h"
 #include "support/engine_fixture.h"
 

@@ -32,7 +32,7 @@ GuiTest::GuiTest() {
 }
 
 GuiTest::~GuiTest() {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
     platform::Device::OverrideSystemLanguage(std::nullopt);
 }
 

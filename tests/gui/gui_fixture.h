@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
-#include "services/cohort_data.h"
 
 namespace platform {
 class Animator;

@@ -55,7 +55,7 @@ SkinsTest::SkinsTest() {
 }
 
 SkinsTest::~SkinsTest() {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
 }
 
 void SkinsTest::StartScene() {

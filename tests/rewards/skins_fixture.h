@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/game_manager.h"
 #include "gui/accumulation_screen_link.h"
@@ -20,7 +21,6 @@
 #include "platform/object/scene_manager.h"
 #include "rewards/customize_window_link.h"
 #include "rewards/skins_controller.h"
-#include "services/cohort_data.h"
 
 // The GUI as far as the bar's signals go; every other GUI call is ignored.
 class SignalRecordingGui : public platform::Component, public GuiLink, public AccumulationScreenLink {

@@ -102,7 +102,7 @@ RoundTest::RoundTest() {
 }
 
 RoundTest::~RoundTest() {
-    OmbrixAbTestManager::ActiveCohort().reset();
+    ActiveCohort().reset();
 }
 
 json RoundTest::ArenaJson(const ArenaOptions& options) {

@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/cohort_data.h"
 #include "core/game_manager.h"
 #include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
-#include "services/cohort_data.h"
 
 class AICarController;
 class CarUserController;

@@ -23,7 +23,7 @@ protected:
     static void SelectCohort(const std::string& name, AdsProvider provider = AdsProvider::NoAds) {
         auto cohort = std::make_shared<CohortData>(Cohort(name, 0));
         cohort->MainPreset->CurrentAdsProvider = provider;
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
     }
     // The selection placed the player in the cohort and stored its name.
     static void PlaceInCohort(const std::string& name) {

@@ -105,14 +105,14 @@ TEST_F(ServicesTest, SharedPresetsComeFromTheSelectedCohort) {
     cohorts[2].MainPreset->CoinsFromAds = 250;
     PlayerPrefs::SetString(OmbrixAbTestManager::COHORT_KEY, "variant_b");
     OmbrixAbTestManager::InitializeCohorts_RemoteGenerating(cohorts);
-    EXPECT_EQ(OmbrixAbTestManager::ActiveCohort()->MainPreset.get(), cohorts[2].MainPreset.get());
-    EXPECT_EQ(OmbrixAbTestManager::ActiveCohort()->MainPreset->CoinsFromAds, 250);
+    EXPECT_EQ(ActiveCohort()->MainPreset.get(), cohorts[2].MainPreset.get());
+    EXPECT_EQ(ActiveCohort()->MainPreset->CoinsFromAds, 250);
 }
 
 TEST_F(ServicesTest, EmptyCohortListRunsControlDefaultsWithAnError) {
     EXPECT_EQ(OmbrixAbTestManager::InitializeCohorts_RemoteGenerating({}), "Control");
     ASSERT_TRUE(OmbrixAbTestManager::HasActiveCohort());
-    const CohortData& active = *OmbrixAbTestManager::ActiveCohort();
+    const CohortData& active = *ActiveCohort();
     EXPECT_EQ(active.CohortIndex, 0);
     ASSERT_TRUE(active.MainPreset && active.SpecificPreset && active.LevelsPreset);
     EXPECT_EQ(active.MainPreset->CoinsFromAds, CommonGameConfig().CoinsFromAds);
@@ -125,8 +125,8 @@ TEST_F(ServicesTest, CohortMissingAPresetGetsANewPresetWithAnError) {
     PlayerPrefs::SetString(OmbrixAbTestManager::COHORT_KEY, "variant_a");
     OmbrixAbTestManager::InitializeCohorts_RemoteGenerating(cohorts);
     ASSERT_EQ(OmbrixAbTestManager::GetActiveCohortName(), "variant_a");
-    ASSERT_TRUE(OmbrixAbTestManager::ActiveCohort()->LevelsPreset);
-    EXPECT_EQ(OmbrixAbTestManager::ActiveCohort()->LevelsPreset->Count(), 0);
+    ASSERT_TRUE(ActiveCohort()->LevelsPreset);
+    EXPECT_EQ(ActiveCohort()->LevelsPreset->Count(), 0);
     EXPECT_EQ(log.Count(LogLevel::Error, "Cohort 'variant_a' has no LevelsPreset"), 1u);
 }
 

@@ -12,7 +12,7 @@ namespace {
 using RunStateTest = ServicesTest;
 
 TEST_F(RunStateTest, ANewLaunchStartsWithoutTheLastRunsCohortLogSwitchOrDebugLevel) {
-    OmbrixAbTestManager::ActiveCohort() = std::make_shared<CohortData>();
+    ActiveCohort() = std::make_shared<CohortData>();
     SdkLogger::EnabledLogs() = false;
     GameManager::SetLaunchDebugLevel("levels/designer");
     engine.reset();

@@ -50,7 +50,7 @@ protected:
     // A new app launch over the same data folder: every run-scoped service starts afresh.
     void Launch() {
         engine.reset();
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
         platform::EngineOptions options;
         options.dataDir = dataDir;
         engine = std::make_unique<platform::Engine>(options);
@@ -58,7 +58,7 @@ protected:
 
     static void ResetProcessState() {
         SdkLogger::EnabledLogs() = true;
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
         platform::SetSdkOverrides({});
         platform::Device::OverrideSystemLanguage(platform::SystemLanguage::English);
     }

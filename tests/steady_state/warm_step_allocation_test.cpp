@@ -41,14 +41,14 @@ protected:
         levels->UseResourcesLoading = true;
         levels->Levels = {"levels/open_field"};
         cohort->LevelsPreset = levels;
-        OmbrixAbTestManager::ActiveCohort() = cohort;
+        ActiveCohort() = cohort;
         platform::Debug::SetStderrEnabled(false);
         platform::SceneManager::LoadScene("main_scene");
         engine.RunFrames(10);
     }
     ~CrowdedRound() override {
         platform::Debug::SetStderrEnabled(true);
-        OmbrixAbTestManager::ActiveCohort().reset();
+        ActiveCohort().reset();
     }
 
     SafeZonesController* Zones() const {

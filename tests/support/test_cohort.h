@@ -1,14 +1,14 @@
 // A cohort of new default presets, made the active one, for a test to tune before the game reads
-// it. The test resets OmbrixAbTestManager::ActiveCohort() when it ends.
+// it. The test resets ActiveCohort() when it ends.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "core/cohort_data.h"
 #include "core/common_game_config.h"
 #include "core/levels_preset.h"
 #include "core/specific_configuration_profile.h"
-#include "services/cohort_data.h"
 #include "services/ombrix_ab_test_manager.h"
 
 inline std::shared_ptr<CohortData> ActivateNewCohort(std::string name = {}) {
@@ -18,6 +18,6 @@ inline std::shared_ptr<CohortData> ActivateNewCohort(std::string name = {}) {
     cohort->SpecificPreset =
         platform::AssetRef<SpecificConfigurationProfile>(std::make_shared<SpecificConfigurationProfile>());
     cohort->LevelsPreset = platform::AssetRef<LevelsPreset>(std::make_shared<LevelsPreset>());
-    OmbrixAbTestManager::ActiveCohort() = cohort;
+    ActiveCohort() = cohort;
     return cohort;
 }

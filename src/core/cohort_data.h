@@ -2,6 +2,7 @@
 // presets. The presets are read-only assets shared by reference.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/reflect/template_ref.h"
@@ -17,3 +18,7 @@ struct CohortData {
     platform::AssetRef<SpecificConfigurationProfile> SpecificPreset;
     platform::AssetRef<::LevelsPreset> LevelsPreset;
 };
+
+// The cohort this run plays: null until the cohort selection (OmbrixAbTestManager) sets it, with
+// every preset present; the game manager reads its presets. Engine run state (platform::RunState).
+std::shared_ptr<CohortData>& ActiveCohort();

@@ -1,26 +1,32 @@
-// The game manager's calls into the outside services: analytics, the ads manager and the no-ads
-// flag.
+#include "core/game_services.h"
+
+#include <utility>
+
 #include "ads/ombrix_ads_manager.h"
 #include "ads/save_helper.h"
 #include "core/common_game_config.h"
-#include "core/game_manager.h"
 #include "services/ombrix_analytics.h"
 
-void GameManager::ReportLevelStart(int level) {
+namespace game_services {
+
+void ReportLevelStart(int level) {
     OmbrixAnalytics::StartLevel(level);
 }
 
-void GameManager::ReportLevelEnd(int level, int score, bool levelComplete, int time, int progress,
-                                 LevelResult levelResult) {
+void ReportLevelEnd(int level, int score, bool levelComplete, int time, int progress,
+                    LevelResult levelResult) {
     OmbrixAnalytics::EndLevel(level, score, levelComplete, time, progress, levelResult);
 }
 
-void GameManager::ReportRewardedShown(AdsPlacement placement) {
+void ReportRewardedShown(AdsPlacement placement) {
     OmbrixAnalytics::AdShow(AdsType::Rewarded, placement, "undefined");
 }
 
-void GameManager::SetUpAdvertising() {
-    const CommonGameConfig& config = ActiveConfig();
+void ReportCohort() {
+    OmbrixAnalytics::SendPlayerCohortToAnalytics();
+}
+
+void SetUpAdvertising(const CommonGameConfig& config) {
     OmbrixAdsManager::InterstitialSetup(config.DelayInSecondsBeforeFirstInterstitialAd,
                                         config.DelayInSecondsBetweenInterstitialAds,
                                         config.InterstitialsFrequencyInLevels);
@@ -28,26 +34,28 @@ void GameManager::SetUpAdvertising() {
     OmbrixAdsManager::ShowBanner();
 }
 
-void GameManager::RequestInterstitial() {
+void RequestInterstitial() {
     OmbrixAdsManager::ShowInterstitial();
 }
 
-void GameManager::RequestRewarded(std::function<void()> onShown) {
+void RequestRewarded(std::function<void()> onShown) {
     OmbrixAdsManager::ShowRewarded(std::move(onShown));
 }
 
-bool GameManager::RewardedAvailable() const {
+bool RewardedAvailable() {
     return OmbrixAdsManager::RewardedAdsIsAvailable();
 }
 
-void GameManager::NotifyAdsPause(bool pauseStatus) {
+void NotifyAdsPause(bool pauseStatus) {
     OmbrixAdsManager::OnApplicationPause(pauseStatus);
 }
 
-bool GameManager::StoredNoAds() const {
+bool StoredNoAds() {
     return SaveHelper::isNoAdsPurchased();
 }
 
-void GameManager::StoreNoAds() {
+void StoreNoAds() {
     SaveHelper::SaveNoAds();
 }
+
+}  // namespace game_services
