@@ -68,6 +68,10 @@ foreach(script ${lab_script_tests})
   set_tests_properties(LabScripts.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
 
+# The include-order check of the folders (scripts/check-layers), on small planted trees.
+add_test(NAME CheckLayersOnPlantedTrees
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/check_layers_test.sh ${CMAKE_SOURCE_DIR}/scripts/check-layers)
+
 # The install ships the game's data and none of the tests' (cmake/CheckInstall.cmake).
 add_test(NAME InstallShipsOnlyTheGamesData
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)

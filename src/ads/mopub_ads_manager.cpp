@@ -3,10 +3,10 @@
 #include <exception>
 #include <sstream>
 
+#include "ads/ads_services.h"
 #include "ads/save_helper.h"
 #include "platform/log/debug.h"
 #include "platform/reflect/registry.h"
-#include "services/ombrix_gdpr.h"
 
 using platform::AdKind;
 using platform::AdNetwork;
@@ -70,7 +70,7 @@ void MopubAdsManager::OnSdkInitialized() {
         LoadInterstitial();
         if (ShowBanner) LoadBanner();
     }
-    if (OmbrixGDPR::GDPREnabled()) MoPubService::SetConsent(OmbrixGDPR::GetGDPRStatus());
+    if (ads_services::ConsentFlowOn()) MoPubService::SetConsent(ads_services::ConsentGiven());
 }
 
 void MopubAdsManager::LoadRewarded() {
@@ -296,7 +296,7 @@ void MopubAdsManager::StopStartBanner(bool stop) {
 }
 
 void MoPubService::SetConsent(bool consent) {
-    if (!OmbrixGDPR::GDPREnabled() || !MopubAdsManager::InstanceExist()) return;
+    if (!ads_services::ConsentFlowOn() || !MopubAdsManager::InstanceExist()) return;
     try {
         AdNetwork::SetConsent(consent);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "ads/ads_services.h"
 #include "ads/iron_source_ads_manager.h"
 #include "ads/mopub_ads_manager.h"
 #include "ads/pellwick_wrapper.h"
@@ -13,7 +14,6 @@
 #include "platform/log/debug.h"
 #include "platform/sdk/run_state.h"
 #include "platform/time/time.h"
-#include "services/ombrix_analytics.h"
 
 namespace {
 
@@ -127,11 +127,11 @@ void OmbrixAdsManager::InterstitialAdsWasShown(AdsPlacement placement) {
     PacingState& pacing = Pacing();
     pacing.firstInterstitialDisplayed = true;
     pacing.lastInterstitialShowTime = Now();
-    OmbrixAnalytics::AdShow(AdsType::Interstitial, placement, kAdsSdk);
+    ads_services::ReportAdShown(AdsType::Interstitial, placement, kAdsSdk);
 }
 
 void OmbrixAdsManager::RewardedAdsWasShown(AdsPlacement placement) {
-    OmbrixAnalytics::AdShow(AdsType::Rewarded, placement, kAdsSdk);
+    ads_services::ReportAdShown(AdsType::Rewarded, placement, kAdsSdk);
 }
 
 bool OmbrixAdsManager::RewardedAdsIsAvailable() {
