@@ -190,6 +190,8 @@ int RunGame(const LaunchOptions& given) {
         return 1;
     }
     engineOptions.headless = !window;
+    // Nothing ever draws a headless run: its visual-only effects are skipped.
+    engineOptions.presented = window != nullptr;
     // Scripted screenshots advance one fixed step a frame, so frame N shows the same every run.
     // Replays do too, so the window shows the recorded run step for step.
     engineOptions.steppedClock = !options.screenshot.empty() || !options.shots.empty() || replay.has_value();

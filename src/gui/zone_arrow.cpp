@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/player_controller.h"
+#include "platform/app/engine.h"
 #include "platform/camera/camera.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene_manager.h"
@@ -56,6 +57,8 @@ platform::Transform* ZoneArrow::PlayerCar() {
 }
 
 void ZoneArrow::LateUpdate() {
+    // Neither the arrow nor its label takes taps: unseen, it has nothing to do.
+    if (!platform::Engine::Presented()) return;
     const GameManager* game = GameManager::Instance();
     SafeZonesController* zones = game && !game->GameOver ? Zones() : nullptr;
     const SafeZoneAgent* agent = zones ? zones->_playerAgent.get() : nullptr;

@@ -7,6 +7,7 @@
 #include "core/list_shuffler.h"
 #include "feedback/audio_manager.h"
 #include "feedback/particle_controller.h"
+#include "platform/app/engine.h"
 #include "platform/camera/camera.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
@@ -432,6 +433,8 @@ void SafeZonesController::ShowMarkers(bool critical) {
 }
 
 void SafeZonesController::UpdateLookAt() {
+    // The markers face the camera for the eye alone.
+    if (!platform::Engine::Presented()) return;
     if (!_camera) _camera = platform::Camera::main();
     platform::Camera* camera = _camera.get();
     if (!camera) return;

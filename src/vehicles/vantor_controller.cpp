@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/level_links.h"
+#include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/physics/rigid_body.h"
@@ -131,6 +132,8 @@ void VantorController::Move(float steering, float accel, float footbrake, float 
 }
 
 void VantorController::PlaceWheelMeshes() {
+    // The meshes are only drawn: nothing reads where they are.
+    if (!platform::Engine::Presented()) return;
     for (int i = 0; i < 4; ++i) {
         platform::Transform* mesh = VehicleData->WheelMeshes[static_cast<std::size_t>(i)].get();
         if (!mesh) continue;

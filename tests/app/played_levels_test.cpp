@@ -1,7 +1,9 @@
 // Levels of the whole game played in this process by the autoplay, as `vantor --headless --autoplay`
-// plays them: the score comes from the pick-ups the car drives through, and a car worn on the main
-// screen between two levels is the car the next level plays.
+// plays them: the score comes from the pick-ups the car drives through, a car worn on the main
+// screen between two levels is the car the next level plays, and a run plays the same whether or
+// not anything presents it.
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
 #include "round/vantors_game_manager.h"
+#include "support/child_run.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -63,6 +66,20 @@ TEST_F(PlayedLevelsTest, TheScoreTheBestAndTheProgressComeFromPlay) {
                                 ",\"best\":" + std::to_string(levelScore)),
               std::string::npos)
         << game.Lines();
+}
+
+// A headless run skips the effects nothing would show; a window run simulates them. Neither may
+// change the game: the same seed plays the same levels, field for field.
+TEST_F(PlayedLevelsTest, ASeedPlaysTheSameLevelsWhetherOrNotTheRunIsPresented) {
+    auto play = [this](bool presented) {
+        HeadlessGame game(dataDir, 3, true, presented);
+        if (!game.error().empty()) return game.error();
+        return game.PlayLevels(3) ? game.Lines() : "the levels did not end: " + game.Lines();
+    };
+    const std::string presented = InAChild([&] { return play(true); });
+    std::filesystem::remove_all(dataDir);
+    EXPECT_EQ(InAChild([&] { return play(false); }), presented);
+    EXPECT_EQ(std::count(presented.begin(), presented.end(), '\n'), 3) << presented;
 }
 
 // A copy of the shipped resources the test may damage, in use while it lives.

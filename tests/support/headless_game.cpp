@@ -11,18 +11,20 @@ namespace {
 // The game's limit: twenty minutes of game time per level.
 constexpr int kFramesPerLevel = 60000;
 
-platform::EngineOptions Options(const std::filesystem::path& dataDir, std::uint64_t seed) {
+platform::EngineOptions Options(const std::filesystem::path& dataDir, std::uint64_t seed, bool presented) {
     platform::EngineOptions options;
     options.dataDir = dataDir;
     options.seed = seed;
     options.seeded = true;
+    options.presented = presented;
     return options;
 }
 
 }  // namespace
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed, bool autoplay)
-    : _engine(Options(dataDir, seed)) {
+HeadlessGame::HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed, bool autoplay,
+                           bool presented)
+    : _engine(Options(dataDir, seed, presented)) {
     _error = _engine.startError();
     if (!_error.empty()) return;
     const char* scene = platform::Resources::Exists("scenes/preloader.json") ? "preloader" : "main_scene";

@@ -15,7 +15,9 @@ class AutoplayDriver;
 
 class HeadlessGame {
 public:
-    HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed, bool autoplay = true);
+    // `presented`: as a window run would, the game simulates its visual-only effects too.
+    HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed, bool autoplay = true,
+                 bool presented = false);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -87,6 +87,10 @@ Engine* Engine::Current() {
     return g_current;
 }
 
+bool Engine::Presented() {
+    return !g_current || g_current->_options.presented;
+}
+
 // The run starts from fresh run state. What ran before without an engine ends first; the screen
 // keeps its size (a window sets it before the engine starts). The audio device is the process's:
 // it only falls silent.

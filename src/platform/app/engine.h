@@ -43,6 +43,10 @@ struct EngineOptions {
     // A window run that still advances one fixed step per frame (scripted screenshots replay
     // exactly).
     bool steppedClock = false;
+    // Someone may see or hear this run's frames. False for a run that nothing ever draws (the
+    // headless game): components whose only result is pixels or sound then skip that work, and
+    // nothing the game reads changes.
+    bool presented = true;
     // Seconds the wall clock is moved (--clock-offset), so a run can play another day.
     std::int64_t wallClockOffset = 0;
 };
@@ -55,6 +59,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // False only while the running engine's frames are never presented (EngineOptions::presented):
+    // visual-only effects (trails, particle motion, wheel meshes, look-at markers) skip their work.
+    static bool Presented();
 
     const EngineOptions& options() const { return _options; }
     // Why this engine must not run a game, or empty: another engine is running, or its data folder

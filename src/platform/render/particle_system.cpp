@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
@@ -91,15 +92,26 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     Particle& particle = _particles[static_cast<std::size_t>(_liveCount++)];
-    // A direction within coneAngle of up (the whole sphere at 180).
+    // Every draw is made, in the same order, whether or not the particle is shown: a particle's
+    // lifetime is what ends the effect (its stop action), so it must not depend on presentation.
     const float cosLimit = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * math::kDegToRad);
     const float cosTheta = _random.Range(cosLimit, 1.0f);
-    const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
     const float phi = _random.Range(0.0f, 360.0f) * math::kDegToRad;
+    const float radial = _random.NextUnit();
+    const float speed = _random.Range(startSpeedMin, startSpeedMax);
+    particle.startSize = _random.Range(startSizeMin, startSizeMax);
+    particle.lifetime = std::max(1e-3f, _random.Range(startLifetimeMin, startLifetimeMax));
+    particle.age = 0;
+    if (Engine::Presented()) Place(particle, cosTheta, phi, radial, speed);
+}
+
+// A direction within coneAngle of up (the whole sphere at 180), a start inside the shape's sphere
+// and the particle's look at birth.
+void ParticleSystem::Place(Particle& particle, float cosTheta, float phi, float radial, float speed) const {
+    const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
     Vector3 direction(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
-    const float distance = shapeRadius * std::cbrt(_random.NextUnit());
-    Vector3 start = direction * distance;
-    const Vector3 velocity = direction * _random.Range(startSpeedMin, startSpeedMax);
+    Vector3 start = direction * (shapeRadius * std::cbrt(radial));
+    const Vector3 velocity = direction * speed;
     if (simulationSpace == ParticleSimulationSpace::World) {
         const Transform& own = transform();
         start = own.position() + own.TransformDirection(start);
@@ -108,11 +120,8 @@ void ParticleSystem::EmitOne() {
         particle.velocity = velocity;
     }
     particle.position = start;
-    particle.startSize = _random.Range(startSizeMin, startSizeMax);
     particle.size = particle.startSize;
     particle.color = startColor;
-    particle.age = 0;
-    particle.lifetime = std::max(1e-3f, _random.Range(startLifetimeMin, startLifetimeMax));
 }
 
 void ParticleSystem::Update() {
@@ -143,6 +152,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Step(float seconds) {
+    if (!Engine::Presented()) return Age(seconds);
     const Vector3 gravity(0, -kGravity * gravityModifier, 0);
     const float damping = std::pow(std::clamp(velocityDamping, 0.0f, 1.0f), seconds);
     int alive = 0;
@@ -156,6 +166,19 @@ void ParticleSystem::Step(float seconds) {
         particle.color = LerpColor(startColor, endColor, life);
         particle.size = particle.startSize * (1 + (endSizeFactor - 1) * life);
         _particles[static_cast<std::size_t>(alive++)] = particle;
+    }
+    _liveCount = alive;
+}
+
+// Step without the motion and the look: the same particles live and die at the same steps.
+void ParticleSystem::Age(float seconds) {
+    int alive = 0;
+    for (int i = 0; i < _liveCount; ++i) {
+        Particle& particle = _particles[static_cast<std::size_t>(i)];
+        particle.age += seconds;
+        if (particle.age >= particle.lifetime) continue;
+        if (alive != i) _particles[static_cast<std::size_t>(alive)] = particle;
+        ++alive;
     }
     _liveCount = alive;
 }

@@ -1,16 +1,18 @@
-// ParticleSystem: the simulation data of one particle effect, for a renderer to draw (headless runs
-// simulate it and draw nothing). Particles live in a pool of maxParticles slots allocated when the
-// system is first used; a full pool drops new particles (the overflow rule), so a running system
-// never touches the heap. Each Update advances the live particles by the scaled frame time
-// (velocity, gravity, size and colour over life) and, while playing, emits rateOverTime particles
-// per second for `duration` seconds (again and again when looping); bursts are Emit calls.
+// ParticleSystem: the simulation data of one particle effect, for a renderer to draw. Particles live in a
+// pool of maxParticles slots allocated when the system is first used; a full pool drops new particles (the
+// overflow rule), so a running system never touches the heap. Each Update advances the live particles by the
+// scaled frame time (velocity, gravity, size and colour over life) and, while playing, emits rateOverTime
+// particles per second for `duration` seconds (again and again when looping); bursts are Emit calls.
 //
 // Particles are kept in the system's own space: with simulationSpace Local they move with the
 // object (an effect under a car follows it), with World they stay where they were born. When a
 // non-looping system has played its duration and its last particle has died, stopAction runs:
 // Destroy removes the effect's object (fire-and-forget effects end themselves), Disable
 // deactivates it. Randomness comes from the system's own generator (randomSeed mixed with the
-// object's id), so effects never shift the game's random sequence. Main thread only.
+// object's id), so effects never shift the game's random sequence. A run that is never presented
+// (Engine::Presented) keeps only each particle's age and lifetime: the same particles live and
+// die, and the stop action runs, at the same steps; positions, sizes and colours stay as they were
+// born. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -100,7 +102,9 @@ public:
 private:
     void EnsurePool();
     void EmitOne();
+    void Place(Particle& particle, float cosTheta, float phi, float radial, float speed) const;
     void Step(float seconds);
+    void Age(float seconds);
     void RunStopAction();
 
     std::vector<Particle> _particles;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/engine.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
@@ -81,6 +82,8 @@ void Trail::AddPosition(const Vector3& position) {
 }
 
 void Trail::LateUpdate() {
+    // Points are only ever drawn.
+    if (!Engine::Presented()) return;
     EnsureRing();
     DropExpired(Time::time());
     if (!emitting) {

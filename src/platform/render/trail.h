@@ -5,7 +5,8 @@
 // one, so separate skids are not joined; so does a point further than maxSegmentLength (when set)
 // from the last, so a jump or a teleport leaves no streak across the ground. Points live in a ring of
 // maxPoints slots allocated on first use; when it is full the oldest point is dropped (the overflow rule), so
-// a trail never touches the heap once warm. Main thread only.
+// a trail never touches the heap once warm. A run that is never presented (Engine::Presented) lays
+// no points. Main thread only.
 #pragma once
 
 #include <vector>

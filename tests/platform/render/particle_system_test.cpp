@@ -1,12 +1,18 @@
 // Particle systems and trails as simulation data: emission counts and the pool's overflow rule,
 // lifetimes, local particles following their parent and world ones staying behind, the stop
-// actions, no heap use once warm; trail points, strip breaks, the ring's overflow and expiry.
+// actions, no heap use once warm, an unpresented run's effects ending at the same steps; trail
+// points, strip breaks, the ring's overflow and expiry.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/app/engine.h"
 #include "platform/object/game_object.h"
+#include "platform/object/scene_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail.h"
 #include "platform/time/time.h"
+#include "support/child_run.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -109,6 +115,43 @@ TEST_F(ParticleSystemTest, GravityAndColourOverLife) {
     EXPECT_NEAR(particle.color.r, 0.5f, 1e-4f);
     EXPECT_NEAR(particle.color.a, 0.5f, 1e-4f);
     EXPECT_NEAR(particle.size, 2, 1e-4f);
+}
+
+// What one effect does frame by frame in a fresh engine: its particle count, then whether its
+// stop action has deactivated it.
+std::string EffectFrames(bool presented, ParticleSimulationSpace space) {
+    EngineOptions options;
+    options.presented = presented;
+    Engine engine(options);
+    GameObject& object = SceneManager::GetActiveScene().CreateGameObject("Effect");
+    object.SetActive(false);
+    auto& system = object.AddComponent<ParticleSystem>();
+    system.simulationSpace = space;
+    system.stopAction = ParticleStopAction::Disable;
+    system.maxParticles = 40;
+    system.duration = 0.5f;
+    system.rateOverTime = 60;
+    system.burstCount = 8;
+    system.coneAngle = 30;
+    system.shapeRadius = 0.5f;
+    system.startLifetimeMin = 0.1f;
+    system.startLifetimeMax = 1.5f;
+    object.SetActive(true);
+    std::string frames;
+    for (int i = 0; i < 150; ++i) {
+        engine.Frame();
+        frames += object.activeSelf() ? std::to_string(system.particleCount()) + " " : "off ";
+    }
+    return frames;
+}
+
+TEST(UnpresentedParticlesTest, LiveAndDieAndStopAtTheSameStepsAsPresentedOnes) {
+    for (ParticleSimulationSpace space : {ParticleSimulationSpace::Local, ParticleSimulationSpace::World}) {
+        const std::string presented = InAChild([space] { return EffectFrames(true, space); });
+        ASSERT_TRUE(presented.ends_with("off ")) << "the effect ends within the frames: " << presented;
+        EXPECT_EQ(InAChild([space] { return EffectFrames(false, space); }), presented)
+            << "space " << static_cast<int>(space);
+    }
 }
 
 class TrailTest : public EngineTest {
