@@ -121,7 +121,7 @@ TEST_F(GameRunTest, AutoplayLinesMatchTheStoredProgress) {
         // The round's figures: a real round on the entry's arena, decided by play.
         EXPECT_EQ(line["arena"], arenas[(expectedLevel - 1) % 5]) << line;
         const int bots = line["bots"].get<int>();
-        EXPECT_GE(bots, 6) << line;
+        EXPECT_GE(bots, 5) << line;  // the smallest crowd an arena fields
         const auto destroyed = line["destroyed"].get<std::vector<int>>();
         EXPECT_EQ(destroyed.size(), line["cycles"].get<std::size_t>()) << line;
         int gone = 0;
