@@ -12,7 +12,7 @@
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
-#include "platform/reflect/type_info.h"
+#include "platform/object/type_info.h"
 
 namespace singleton_detail {
 

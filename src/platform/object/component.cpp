@@ -3,7 +3,7 @@
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/scene.h"
-#include "platform/reflect/type_info.h"
+#include "platform/object/type_info.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/object/component.h"
 #include "platform/object/transform.h"
-#include "platform/reflect/type_info.h"
+#include "platform/object/type_info.h"
 
 namespace platform {
 

@@ -1,7 +1,8 @@
 #include "platform/object/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/debug.h"
-#include "platform/reflect/template.h"
 #include "platform/resources/resources.h"
 #include "platform/run/engine_owned.h"
 
@@ -23,6 +24,12 @@ struct SceneManagerState {
 
 SceneManagerState& State() {
     return EngineOwned<SceneManagerState>();
+}
+
+// Immutable once the program has started: the templates' builder, set by a static initialiser.
+SceneManager::SceneBuilder& RegisteredSceneBuilder() {
+    static SceneManager::SceneBuilder builder = nullptr;
+    return builder;
 }
 
 std::string ScenePath(std::string_view name) {
@@ -50,14 +57,20 @@ Scene& SceneManager::CreateScene(std::string name) {
     return *active;
 }
 
+bool SceneManager::SetSceneBuilder(SceneBuilder builder) {
+    RegisteredSceneBuilder() = builder;
+    return true;
+}
+
 bool SceneManager::LoadNow(const std::string& name) {
     const nlohmann::json* description = Resources::LoadJson(ScenePath(name));
-    if (!description) {
+    SceneBuilder build = RegisteredSceneBuilder();
+    if (!description || !build) {
         Debug::LogError("Scene '" + name + "' could not be loaded");
         return false;
     }
     Scene& scene = CreateScene(name);
-    InstantiateScene(*description, ScenePath(name), scene);
+    build(*description, ScenePath(name), scene);
     return true;
 }
 

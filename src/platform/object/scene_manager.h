@@ -1,13 +1,16 @@
 // The loaded scenes: one active scene plus the persistent scene that holds objects marked
 // DontDestroyOnLoad. Scenes load by name from "scenes/<name>" in the resources, synchronously
 // (applied at the end of the current frame, or at once outside a frame) or asynchronously with
-// progress. Main thread only.
+// progress. A scene's objects are built from its description by the scene builder, which the
+// templates (reflect/template.cpp) register when the program starts. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/object/scene.h"
 
@@ -22,6 +25,11 @@ struct AsyncOperation {
 
 class SceneManager {
 public:
+    // Fills `scene` from `description`; `source` names it in error messages.
+    using SceneBuilder = void (*)(const nlohmann::json& description, std::string_view source, Scene& scene);
+    // Set once, while the program starts; returns true so it can initialise a static.
+    static bool SetSceneBuilder(SceneBuilder builder);
+
     static Scene& GetActiveScene();
     static Scene& PersistentScene();
     // Replaces the active scene with an empty one (tests and code-built scenes).

@@ -15,10 +15,10 @@
 #include "platform/event/event.h"
 #include "platform/object/game_object.h"
 #include "platform/object/math.h"
+#include "platform/object/type_info.h"
 #include "platform/reflect/json_codec_fwd.h"
 #include "platform/reflect/read_context.h"
 #include "platform/reflect/template_ref.h"
-#include "platform/reflect/type_info.h"
 
 namespace platform {
 

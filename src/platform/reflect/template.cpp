@@ -283,4 +283,7 @@ void InstantiateScene(const nlohmann::json& description, std::string_view source
     for (GameObject* root : roots) scene.ActivateConstructed(*root);
 }
 
+// Scenes loaded by name are built from their descriptions here.
+[[maybe_unused]] static const bool kSceneBuilderSet = SceneManager::SetSceneBuilder(&InstantiateScene);
+
 }  // namespace platform

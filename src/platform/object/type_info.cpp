@@ -1,9 +1,7 @@
-#include "platform/reflect/type_info.h"
+#include "platform/object/type_info.h"
 
 #include <map>
-
-#include "platform/log/debug.h"
-#include "platform/reflect/registry.h"
+#include <string>
 
 namespace platform {
 namespace {
@@ -61,16 +59,4 @@ std::vector<const TypeInfo*> Registry::Components() {
     return result;
 }
 
-namespace detail {
-
-std::string_view UnqualifiedName(std::string_view name) {
-    std::size_t colon = name.rfind("::");
-    return colon == std::string_view::npos ? name : name.substr(colon + 2);
-}
-
-void ReportBadArgument(std::string_view method) {
-    Debug::LogError("Bound method '" + std::string(method) + "' received an argument of the wrong kind");
-}
-
-}  // namespace detail
 }  // namespace platform
