@@ -6,9 +6,9 @@
 #include "platform/object/transform.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/time/time.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
 #include "vehicles/ai_car_controller.h"
+#include "vehicles/safe_zone_agent.h"
 #include "vehicles/vantor_ai_control.h"
 #include "vehicles/vantor_controller.h"
 

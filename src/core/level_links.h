@@ -33,6 +33,8 @@ public:
     virtual ~RoundCamerasLink() = default;
     virtual void EnableFollow(platform::Transform* follow) = 0;
     virtual void EnableLook(platform::Transform* look) = 0;
+    // The level camera jumps to its targets on its next pose (the player's car was put back).
+    virtual void CutLevelCamera() = 0;
 };
 
 // GraphicsManager: applies a graphics preset.

@@ -5,8 +5,8 @@
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "platform/time/time.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
+#include "vehicles/safe_zone_agent.h"
 
 VANTOR_REGISTER_COMPONENT(FirstLevelHint) {
     type.Field("Hint", &FirstLevelHint::Hint);

@@ -1,5 +1,7 @@
 #include "round/game_gui.h"
 
+#include <utility>
+
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "round/safe_zone_timer.h"
@@ -19,4 +21,11 @@ void GameGUI::ResetPosition_GUIAction() {
 
 void GameGUI::ShowHideResetBtn(bool show) {
     if (platform::GameObject* button = ResetBtn.get()) button->SetActive(show);
+}
+
+bool GameGUI::RunRespawnTimer(float seconds, std::function<void()> callback) {
+    ::SafeZoneTimer* timer = RespawnTimer.get();
+    if (!timer) return false;
+    timer->Run(seconds, std::move(callback));
+    return true;
 }

@@ -4,15 +4,18 @@
 // button itself. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "core/generic_mb_singletone.h"
 #include "platform/object/object.h"
+#include "vehicles/round_access.h"
 
 namespace platform {
 class GameObject;
 }
 class SafeZoneTimer;
 
-class GameGUI : public GenericMBSingletone<GameGUI> {
+class GameGUI : public GenericMBSingletone<GameGUI>, public RespawnScreenLink {
 public:
     platform::Ref<platform::GameObject> ResetBtn;
     // The zone timer.
@@ -22,5 +25,6 @@ public:
 
     // The reset button's action: ResetPos() on the first CarUserController in the scene.
     void ResetPosition_GUIAction();
-    void ShowHideResetBtn(bool show);
+    void ShowHideResetBtn(bool show) override;
+    bool RunRespawnTimer(float seconds, std::function<void()> callback) override;
 };

@@ -17,12 +17,12 @@
 #include "platform/ui/text_mesh_3d.h"
 #include "round/countdown_data.h"
 #include "round/game_gui.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zone_data.h"
 #include "round/safe_zone_timer.h"
 #include "round/vantors_game_manager.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
+#include "vehicles/safe_zone_agent.h"
 #include "vehicles/vantor_controller.h"
 
 using platform::GameObject;

@@ -6,12 +6,12 @@
 #include "platform/object/game_object.h"
 #include "platform/routine/routine.h"
 #include "round/countdown_data.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zone_data.h"
 #include "round/safe_zones_controller.h"
 #include "round/vantors_game_manager.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
+#include "vehicles/safe_zone_agent.h"
 #include "vehicles/vantor_controller.h"
 
 using platform::Transform;

@@ -52,7 +52,7 @@ public:
     // The level camera looks at nothing; the rig stops targeting the player by itself.
     void DisableFollow();
     // The level camera jumps to its targets on its next pose (the player's car was put back).
-    void CutLevelCamera();
+    void CutLevelCamera() override;
 
     // Nicknames from a text: split at every line feed.
     static std::vector<std::string> SplitNicknames(const std::string& text);

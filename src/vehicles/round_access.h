@@ -1,7 +1,8 @@
 // What the cars ask of the running round: the zone controller of the current level, the respawn
 // flash, the game screen's reset button and respawn timer. Every call is skipped (or answers with
-// a safe value) when the round piece is missing, so cars also run in bare test scenes. The round
-// implements these (round/round_access.cpp): the cars name nothing of the round folder.
+// a safe value) when the round piece is missing, so cars also run in bare test scenes. The round's
+// parts are reached through links (SafeZonesLink, RoundCamerasLink, RespawnScreenLink) and the
+// car's SafeZoneAgent, so the cars name nothing of the round folder.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,15 @@ class GameObject;
 class Transform;
 }  // namespace platform
 class SafeZonesLink;
+
+// GameGUI: the game screen's reset button and respawn timer.
+class RespawnScreenLink {
+public:
+    virtual ~RespawnScreenLink() = default;
+    virtual void ShowHideResetBtn(bool show) = 0;
+    // Runs the respawn timer, then callback; false when the screen has none.
+    virtual bool RunRespawnTimer(float seconds, std::function<void()> callback) = 0;
+};
 
 namespace round_access {
 

@@ -23,11 +23,11 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh_3d.h"
 #include "round/countdown_data.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
 #include "round/vantors_game_manager.h"
 #include "support/child_run.h"
 #include "support/headless_game.h"
+#include "vehicles/safe_zone_agent.h"
 
 namespace {
 

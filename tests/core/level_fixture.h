@@ -37,6 +37,7 @@ public:
     std::vector<std::string> calls;
     void EnableFollow(platform::Transform* follow) override;
     void EnableLook(platform::Transform* look) override;
+    void CutLevelCamera() override {}
 };
 
 class RecordingGraphics : public platform::Component, public GraphicsLink {

@@ -4,11 +4,11 @@
 #include "feedback/particle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/time/time.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zones_controller.h"
 #include "round_fixture.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
+#include "vehicles/safe_zone_agent.h"
 
 using platform::Vector3;
 

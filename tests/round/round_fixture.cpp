@@ -12,7 +12,6 @@
 #include "rewards/skins_configuration_preset.h"
 #include "rewards/skins_controller.h"
 #include "round/game_gui.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zone_timer.h"
 #include "round/safe_zones_controller.h"
 #include "round/vantors_game_manager.h"
@@ -20,6 +19,7 @@
 #include "support/test_cohort.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
+#include "vehicles/safe_zone_agent.h"
 
 using nlohmann::json;
 using platform::GameObject;

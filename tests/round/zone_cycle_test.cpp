@@ -12,7 +12,6 @@
 #include "platform/ui/text_mesh_3d.h"
 #include "round/countdown_data.h"
 #include "round/game_gui.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zone_data.h"
 #include "round/safe_zone_timer.h"
 #include "round/safe_zones_controller.h"
@@ -20,6 +19,7 @@
 #include "round_fixture.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/car_user_controller.h"
+#include "vehicles/safe_zone_agent.h"
 #include "vehicles/vantor_controller.h"
 
 using platform::Time;

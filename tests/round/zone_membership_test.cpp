@@ -9,10 +9,10 @@
 #include "platform/object/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "round/safe_zone_agent.h"
 #include "round/safe_zone_data.h"
 #include "round/stub_safe_zone_agent.h"
 #include "support/engine_fixture.h"
+#include "vehicles/safe_zone_agent.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 
 #include "platform/log/debug.h"
 #include "platform/physics/rigid_body.h"
-#include "round/safe_zone_agent.h"
 #include "vehicle_fixture.h"
+#include "vehicles/safe_zone_agent.h"
 
 using namespace platform;
 using vehicletest::kStep;

@@ -6,10 +6,8 @@
 #include "core/level_links.h"
 #include "feedback/particle_controller.h"
 #include "platform/object/game_object.h"
-#include "round/game_gui.h"
-#include "round/safe_zone_agent.h"
-#include "round/safe_zone_timer.h"
-#include "round/vantors_game_manager.h"
+#include "platform/object/scene_manager.h"
+#include "vehicles/safe_zone_agent.h"
 
 namespace round_access {
 
@@ -30,20 +28,17 @@ void SpawnRespawnFX(platform::Vector3 position) {
 }
 
 void CutLevelCamera() {
-    if (VantorsGameManager* cameras = VantorsGameManager::Instance()) cameras->CutLevelCamera();
+    if (RoundCamerasLink* cameras = platform::FindObjectOfType<RoundCamerasLink>()) cameras->CutLevelCamera();
 }
 
 void ShowResetButton(bool show) {
-    GameGUI* gui = GameGUI::Instance();
-    if (gui && gui->ResetBtn) gui->ResetBtn->SetActive(show);
+    if (RespawnScreenLink* screen = platform::FindObjectOfType<RespawnScreenLink>())
+        screen->ShowHideResetBtn(show);
 }
 
 bool RunRespawnTimer(float seconds, std::function<void()> callback) {
-    GameGUI* gui = GameGUI::Instance();
-    SafeZoneTimer* timer = gui ? gui->RespawnTimer.get() : nullptr;
-    if (!timer) return false;
-    timer->Run(seconds, std::move(callback));
-    return true;
+    RespawnScreenLink* screen = platform::FindObjectOfType<RespawnScreenLink>();
+    return screen && screen->RunRespawnTimer(seconds, std::move(callback));
 }
 
 void LeaveSafeZone(platform::GameObject& car) {

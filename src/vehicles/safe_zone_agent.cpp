@@ -1,4 +1,4 @@
-#include "round/safe_zone_agent.h"
+#include "vehicles/safe_zone_agent.h"
 
 #include "platform/reflect/registry.h"
 
