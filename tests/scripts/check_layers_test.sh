@@ -12,8 +12,8 @@ failures=0
 run_case() {
   local name="$1" file="$2" line="$3" expected="$4" out status=0
   rm -rf "$work/tree"
-  mkdir -p "$work/tree/scripts" "$work/tree/src/platform" "$work/tree/src/low" "$work/tree/src/high"
-  printf '# lowest first\nplatform\nlow\nhigh\n' >"$work/tree/scripts/layers"
+  mkdir -p "$work/tree/scripts" "$work/tree/src"
+  printf '# lowest first\nplatform/base\nplatform/top\nlow\nhigh\n' >"$work/tree/scripts/layers"
   mkdir -p "$(dirname "$work/tree/src/$file")"
   printf '#pragma once\n%s\n' "$line" >"$work/tree/src/$file"
   out="$("$check" "$work/tree" 2>&1)" || status=$?
@@ -26,13 +26,17 @@ run_case() {
   failures=$((failures + 1))
 }
 
-run_case "higher includes lower"      high/a.h     '#include "low/b.h"'           pass
-run_case "own folder"                 low/a.cpp    '#include "low/b.h"'           pass
-run_case "library and local headers"  low/a.cpp    '#include <vector>'            pass
-run_case "lower includes higher"      low/a.cpp    '#include "high/b.h"'          src/low/a.cpp:2:
-run_case "spaced directive"           low/x/a.h    '  #  include "high/b.h"'      src/low/x/a.h:2:
-run_case "platform includes the game" platform/a.h '#include "low/b.h"'           src/platform/a.h:2:
-run_case "folder not in the order"    extra/a.h    '#include "low/b.h"'           src/extra/:
+run_case "higher includes lower"           high/a.h          '#include "low/b.h"'             pass
+run_case "own folder"                      low/a.cpp         '#include "low/b.h"'             pass
+run_case "library and local headers"       low/a.cpp         '#include <vector>'              pass
+run_case "game includes the engine"        low/a.cpp         '#include "platform/top/b.h"'    pass
+run_case "engine subfolder includes lower" platform/top/a.h  '#include "platform/base/b.h"'   pass
+run_case "lower includes higher"           low/a.cpp         '#include "high/b.h"'            src/low/a.cpp:2:
+run_case "spaced directive"                low/x/a.h         '  #  include "high/b.h"'        src/low/x/a.h:2:
+run_case "engine includes the game"        platform/top/a.h  '#include "low/b.h"'             src/platform/top/a.h:2:
+run_case "engine subfolders backwards"     platform/base/a.h '#include "platform/top/b.h"'    src/platform/base/a.h:2:
+run_case "folder not in the order"         extra/a.h         '#include "low/b.h"'             src/extra/:
+run_case "subfolder not in the order"      platform/new/a.h  '#include "platform/base/b.h"'   src/platform/new/:
 
 [ "$failures" -eq 0 ] && echo "check-layers: every case as expected"
 exit "$failures"
