@@ -184,7 +184,9 @@ int RunGame(const LaunchOptions& given) {
     engineOptions.seed = RunSeed(options);
     engineOptions.seeded = options.seedGiven;
     engineOptions.wallClockOffset = options.clockOffsetSeconds;
-    std::unique_ptr<WindowSession> window = WindowSession::Open(options);
+    std::unique_ptr<WindowSession> window =
+        replay ? WindowSession::Open(options, replay->screenWidth(), replay->screenHeight())
+               : WindowSession::Open(options);
     if (!window && (!options.screenshot.empty() || !options.shots.empty())) {
         platform::Debug::LogError("--screenshot and --shots need a window, and none could be opened");
         return 1;
@@ -200,6 +202,8 @@ int RunGame(const LaunchOptions& given) {
         platform::Debug::LogError("Not starting: " + engine.startError());
         return 1;
     }
+    // A replay plays on the screen it was recorded on, so every press lands as it did.
+    if (replay && !window) platform::Screen::SetSize(replay->screenWidth(), replay->screenHeight());
     // A designer's level that is not there is a mistake to report, not a reason to play the list.
     if (!options.debugLevel.empty() && !platform::Template::Load(options.debugLevel)) {
         platform::Debug::LogError("--debug-level: there is no level template '" + options.debugLevel +

@@ -326,7 +326,8 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         ->type_name("FILE");
     app.add_option(
            "--replay", options.replay,
-           "Play a --record file again: exactly --headless; in the window the same input, which may drift")
+           "Play a --record file again exactly, headless or in the window (which plays on the recorded "
+           "screen, drawn scaled)")
         ->type_name("FILE");
     app.add_option("--watch-level", options.watchLevel,
                    "With --replay in the window: run the levels before this one unseen, as fast as they can")

@@ -12,6 +12,8 @@ namespace {
 constexpr int kRecordingVersion = 1;
 // Room for a long session's events before the list grows (about 20 minutes of a held finger).
 constexpr std::size_t kReservedEvents = 1 << 16;
+// A replay plays on the recorded screen: a side longer than this is no screen's.
+constexpr float kLargestScreen = 16384;
 
 }  // namespace
 
@@ -95,7 +97,8 @@ std::optional<SessionRecording> SessionRecording::Read(const std::filesystem::pa
     SessionRecording recording;
     const nlohmann::json screen = json.value("screen", nlohmann::json());
     if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number() || !screen[1].is_number() ||
-        screen[0].get<float>() < 1 || screen[1].get<float>() < 1) {
+        screen[0].get<float>() < 1 || screen[1].get<float>() < 1 || screen[0].get<float>() > kLargestScreen ||
+        screen[1].get<float>() > kLargestScreen) {
         error = "--replay: '" + file.string() + "' does not say its screen size";
         return std::nullopt;
     }
@@ -132,15 +135,9 @@ void SessionRecording::StartReplay() {
 }
 
 void SessionRecording::FeedFrame(int frame) {
-    const platform::Vector2 screen{static_cast<float>(platform::Screen::width()),
-                                   static_cast<float>(platform::Screen::height())};
-    // The recorded pixels themselves on a screen of the recorded size, so the replay is exact.
-    const bool sameScreen = screen == _screen;
     while (_next < _events.size() && _events[_next].frame < frame) ++_next;  // a frame passed unheard
     while (_next < _events.size() && _events[_next].frame == frame) {
-        const platform::Vector2 recorded = _events[_next].position;
-        const platform::Vector2 position = sameScreen ? recorded : recorded / _screen * screen;
-        platform::Input::InjectReplayedPointer(_events[_next].kind, position);
+        platform::Input::InjectReplayedPointer(_events[_next].kind, _events[_next].position);
         ++_next;
     }
 }

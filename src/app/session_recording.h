@@ -2,10 +2,10 @@
 // levels, cohort, profile, outside-service settings) and every pointer event with the frame it came
 // in; `--replay FILE` plays it again: the same options, and the recorded pointer events instead of
 // the autoplay's own presses (which are held back). With the same binary and resources the replay's
-// level lines are the recorded run's, byte for byte. Events are kept in the screen pixels of the
-// recorded run, with its screen size: a replay on a screen of another size (a headless recording
-// watched in the window) scales them. Recording keeps the events in memory and writes the file when
-// the run ends.
+// level lines are the recorded run's, byte for byte, headless or in the window: events are kept in
+// the screen pixels of the recorded run, with its screen size, and a replay plays on a screen of
+// that size (the window draws it scaled). Recording keeps the events in memory and writes the file
+// when the run ends.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +32,9 @@ public:
     // Nothing, with the reason, for a file that is not a recording.
     static std::optional<SessionRecording> Read(const std::filesystem::path& file, std::string& error);
     const std::vector<std::string>& options() const { return _options; }
+    // The screen the run was recorded on, in pixels.
+    int screenWidth() const { return static_cast<int>(_screen.x); }
+    int screenHeight() const { return static_cast<int>(_screen.y); }
     // Holds back every other pointer event; FeedFrame then injects the events of each frame.
     void StartReplay();
     void FeedFrame(int frame);

@@ -31,14 +31,17 @@ bool DisplayAvailable() {
     return false;
 }
 
-std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options) {
+std::unique_ptr<WindowSession> WindowSession::Open(const LaunchOptions& options, int replayScreenWidth,
+                                                   int replayScreenHeight) {
     if (options.headless) return nullptr;
     if (!DisplayAvailable()) {
         platform::Debug::Log("No display to open a window on; running headless");
         return nullptr;
     }
     platform::WindowOptions windowOptions;
-    windowOptions.pauseOnFocusLoss = options.screenshot.empty();
+    windowOptions.pauseOnFocusLoss = options.screenshot.empty() && replayScreenWidth <= 0;
+    windowOptions.screenWidth = replayScreenWidth;
+    windowOptions.screenHeight = replayScreenHeight;
     auto window = platform::GameWindow::Open(windowOptions);
     if (!window) return nullptr;
     std::unique_ptr<WindowSession> session(new WindowSession());

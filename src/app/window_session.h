@@ -21,8 +21,11 @@ class ScriptedRun;
 
 class WindowSession {
 public:
-    // Null when the run is headless (asked for, or no display or GL context to be had).
-    static std::unique_ptr<WindowSession> Open(const LaunchOptions& options);
+    // Null when the run is headless (asked for, or no display or GL context to be had). A replay
+    // names the screen it was recorded on: the game plays on that screen, drawn scaled to the
+    // window, and a lost focus does not pause it.
+    static std::unique_ptr<WindowSession> Open(const LaunchOptions& options, int replayScreenWidth = 0,
+                                               int replayScreenHeight = 0);
     ~WindowSession();
 
     // Hooks the renderer to the engine; false when it cannot draw (the caller goes on headless).

@@ -180,7 +180,9 @@ void GameWindow::UpdateViewport() {
     viewport.x = (_drawableWidth - viewport.width) / 2;
     viewport.y = (_drawableHeight - viewport.height) / 2;
     _viewport = viewport;
-    Screen::SetSize(viewport.width, viewport.height);
+    const bool fixedScreen = _options.screenWidth > 0 && _options.screenHeight > 0;
+    Screen::SetSize(fixedScreen ? _options.screenWidth : viewport.width,
+                    fixedScreen ? _options.screenHeight : viewport.height);
 }
 
 Vector2 GameWindow::ToScreen(float windowX, float windowY) const {
@@ -190,8 +192,11 @@ Vector2 GameWindow::ToScreen(float windowX, float windowY) const {
     float sy = static_cast<float>(_drawableHeight) / static_cast<float>(std::max(1, windowHeight));
     float x = windowX * sx - static_cast<float>(_viewport.x);
     float y = static_cast<float>(_drawableHeight) - windowY * sy - static_cast<float>(_viewport.y);
-    return {std::clamp(x, 0.0f, static_cast<float>(_viewport.width - 1)),
-            std::clamp(y, 0.0f, static_cast<float>(_viewport.height - 1))};
+    // From the game area's pixels to the screen's (the same unless the options fix the screen).
+    const float toScreenX = static_cast<float>(Screen::width()) / static_cast<float>(_viewport.width);
+    const float toScreenY = static_cast<float>(Screen::height()) / static_cast<float>(_viewport.height);
+    return {std::clamp(x * toScreenX, 0.0f, static_cast<float>(Screen::width() - 1)),
+            std::clamp(y * toScreenY, 0.0f, static_cast<float>(Screen::height() - 1))};
 }
 
 void GameWindow::ToggleFullscreen() {
@@ -299,9 +304,9 @@ void GameWindow::UpdateGamepadFinger() {
     if (glm::length(stick) < kStickDeadZone) stick = Vector2(0, 0);
     Input::InjectAxis("Horizontal", stick.x);
     Input::InjectAxis("Vertical", stick.y);
-    const Vector2 anchor(static_cast<float>(_viewport.width) * 0.5f,
-                         static_cast<float>(_viewport.height) * 0.3f);
-    const float reach = static_cast<float>(_viewport.width) * 0.12f;
+    const Vector2 anchor(static_cast<float>(Screen::width()) * 0.5f,
+                         static_cast<float>(Screen::height()) * 0.3f);
+    const float reach = static_cast<float>(Screen::width()) * 0.12f;
     Vector2 finger = anchor + stick * reach;
     if (hold && !_padHeld && !_mouseHeld && _primaryFinger < 0) {
         _padHeld = true;

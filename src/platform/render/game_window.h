@@ -30,6 +30,10 @@ struct WindowOptions {
     // Hidden windows still render (scripted screenshots).
     bool hidden = false;
     bool pauseOnFocusLoss = true;
+    // The game's screen in pixels whatever the window's size (0: the game area's own pixels): the
+    // game lays itself out and takes input on it, and the frame is drawn scaled to the window.
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 struct Viewport {
@@ -57,7 +61,7 @@ public:
     void ToggleFullscreen();
     SDL_Window* sdlWindow() const { return _window; }
     void* glContext() const { return _context; }
-    // Measures the drawable and sets Screen to the game area.
+    // Measures the drawable and sets Screen to the game area (or to the options' screen).
     void UpdateViewport();
 
 private:

@@ -10,6 +10,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/input/input.h"
 #include "platform/log/debug.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
@@ -179,7 +180,8 @@ void GlRenderer::Draw(float interpolation) {
     }
     // Lines nobody drew (no camera) are dropped with the frame.
     DebugDraw::Lines().clear();
-    _passes->ui.Begin(viewport.width, viewport.height);
+    // The interface is laid out on the screen's pixels, which the viewport may scale.
+    _passes->ui.Begin(Screen::width(), Screen::height());
     if (hasView) _passes->ui.DrawLabels(view);
     _passes->ui.DrawCanvases();
     int pictureCalls = 0, pictureInstances = 0;
