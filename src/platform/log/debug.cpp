@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -17,6 +18,9 @@ struct LogState {
     int stderrSilencers = 0;
     bool stderrEnabled = true;
     LogLevel minimum = LogLevel::Info;
+    // Test hooks: how many ExpectPreconditionFailures live, and the failures seen so far.
+    int preconditionFailuresExpected = 0;
+    int preconditionFailures = 0;
 };
 
 LogState& State() {
@@ -145,6 +149,30 @@ LogCapture::LogCapture(bool silenceStderr) : _sink(std::make_shared<MemorySink>(
 LogCapture::~LogCapture() {
     Debug::RemoveSink(_sink);
     if (_silenced) --State().stderrSilencers;
+}
+
+void Debug::PreconditionFailed(std::string_view message) {
+    LogError(message);
+    LogState& state = State();
+    ++state.preconditionFailures;
+    if constexpr (kAssertionsOn) {
+        if (state.preconditionFailuresExpected > 0) return;
+        std::fprintf(stderr, "precondition failed (stopping: debug assertions are on): %.*s\n",
+                     static_cast<int>(message.size()), message.data());
+        std::abort();
+    }
+}
+
+ExpectPreconditionFailures::ExpectPreconditionFailures() : _before(State().preconditionFailures) {
+    ++State().preconditionFailuresExpected;
+}
+
+ExpectPreconditionFailures::~ExpectPreconditionFailures() {
+    --State().preconditionFailuresExpected;
+}
+
+int ExpectPreconditionFailures::count() const {
+    return State().preconditionFailures - _before;
 }
 
 }  // namespace platform

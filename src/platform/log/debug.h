@@ -11,6 +11,14 @@
 #include <string_view>
 #include <vector>
 
+// Debug assertions: on in Debug builds and in the sanitizer build (VANTOR_DEBUG_ASSERTIONS),
+// compiled out in Release.
+#if !defined(NDEBUG) || defined(VANTOR_DEBUG_ASSERTIONS)
+#define VANTOR_ASSERTIONS_ON 1
+#else
+#define VANTOR_ASSERTIONS_ON 0
+#endif
+
 namespace platform {
 
 class RotatingFile;
@@ -75,6 +83,12 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(std::string_view what);
     static void Write(LogLevel level, std::string_view message);
+    // A caller broke a call's contract (a programming error; bad outside input is an error line
+    // only): logs the error line in every build and, with debug assertions on, then stops the
+    // program unless a test expects it (ExpectPreconditionFailures). The caller still returns
+    // its safe default.
+    static void PreconditionFailed(std::string_view message);
+    static constexpr bool kAssertionsOn = VANTOR_ASSERTIONS_ON != 0;
 
     // The sink stays registered until RemoveSink; the log holds it by shared ownership.
     static void AddSink(std::shared_ptr<LogSink> sink);
@@ -83,6 +97,21 @@ public:
     static void SetStderrEnabled(bool enabled);
     // Lines below this level go to no sink but the captures (default: Info, all but debug lines).
     static void SetMinimumLevel(LogLevel level);
+};
+
+// A test that breaks a precondition on purpose holds one: while it lives, precondition failures
+// are counted and logged but stop nothing.
+class ExpectPreconditionFailures {
+public:
+    ExpectPreconditionFailures();
+    ~ExpectPreconditionFailures();
+    ExpectPreconditionFailures(const ExpectPreconditionFailures&) = delete;
+    ExpectPreconditionFailures& operator=(const ExpectPreconditionFailures&) = delete;
+    // Failures seen while it lived (counted in every build).
+    int count() const;
+
+private:
+    int _before;
 };
 
 // Captures every log line while it lives; the stderr sink is silenced meanwhile.

@@ -33,8 +33,8 @@ std::string_view Component::TypeName() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (_destroyed || !_gameObject->activeInHierarchy()) {
-        Debug::LogError("Cannot start a routine on '" + _gameObject->name +
-                        "': the object is inactive or destroyed");
+        Debug::PreconditionFailed("Cannot start a routine on '" + _gameObject->name +
+                                  "': the object is inactive or destroyed");
         return {};
     }
     _routinesStarted = true;

@@ -86,7 +86,7 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
     if (!component || !component->IsAlive()) return;
     if (dynamic_cast<Transform*>(component)) {
-        Debug::LogError("A Transform cannot be destroyed on its own; destroy its GameObject");
+        Debug::PreconditionFailed("A Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
     component->gameObject().scene().QueueDestroy(*component);

@@ -140,7 +140,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Debug::LogError("Transform '" + gameObject().name + "' cannot become a child of its own descendant");
+        Debug::PreconditionFailed("Transform '" + gameObject().name +
+                                  "' cannot become a child of its own descendant");
         return;
     }
     Vector3 worldPosition = position();
@@ -176,7 +177,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        Debug::LogError("Transform child index out of range");
+        Debug::PreconditionFailed("Transform child index out of range");
         return nullptr;
     }
     return _children[static_cast<std::size_t>(index)];

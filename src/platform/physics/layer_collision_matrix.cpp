@@ -37,8 +37,8 @@ bool LayerCollisionMatrix::Collides(int layerA, int layerB) const {
 
 void LayerCollisionMatrix::SetCollides(int layerA, int layerB, bool collide) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
-        Debug::LogError("Layer collision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
-                        std::to_string(layerB));
+        Debug::PreconditionFailed("Layer collision: layers must be 0..31, got " + std::to_string(layerA) +
+                                  " and " + std::to_string(layerB));
         return;
     }
     const std::uint32_t bitA = 1u << layerA;

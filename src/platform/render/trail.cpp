@@ -37,7 +37,7 @@ TrailPoint& Trail::Slot(int index) {
 const TrailPoint& Trail::point(int index) const {
     static const TrailPoint kNone;
     if (index < 0 || index >= _count) {
-        Debug::LogError("Trail: no point " + std::to_string(index));
+        Debug::PreconditionFailed("Trail: no point " + std::to_string(index));
         return kNone;
     }
     return _ring[static_cast<std::size_t>((_first + index) % static_cast<int>(_ring.size()))];

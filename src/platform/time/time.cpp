@@ -41,7 +41,7 @@ double Time::realtimeSinceStartup() {
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
-        Debug::LogError("Time scale must be a finite value >= 0");
+        Debug::PreconditionFailed("Time scale must be a finite value >= 0");
         return;
     }
     State().timeScale = scale;
@@ -49,7 +49,7 @@ void Time::SetTimeScale(float scale) {
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) {
-        Debug::LogError("Fixed delta time must be a finite value > 0");
+        Debug::PreconditionFailed("Fixed delta time must be a finite value > 0");
         return;
     }
     State().fixedDeltaTime = seconds;

@@ -1,5 +1,8 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "platform/log/debug.h"
 #include "platform/object/scene_manager.h"
 #include "platform/reflect/registry.h"
 #include "support/engine_fixture.h"
@@ -111,3 +114,42 @@ TEST_F(HierarchyTest, DontDestroyOnLoadSurvivesASceneChange) {
 }
 
 }  // namespace
+
+// A call that breaks its contract logs its error line and returns the safe default in every
+// build; with debug assertions on it stops the program unless the test expects the failure.
+TEST_F(HierarchyTest, BrokenPreconditionsLogReturnTheSafeDefaultAndAssertInDebugBuilds) {
+    GameObject& parent = scene().CreateGameObject("Parent");
+    GameObject& child = scene().CreateGameObject("Child", &parent.transform());
+    const struct {
+        const char* line;
+        std::function<void()> call;
+    } cases[] = {
+        {"child index out of range", [&] { EXPECT_EQ(parent.transform().GetChild(1), nullptr); }},
+        {"cannot become a child of its own descendant",
+         [&] {
+             parent.transform().SetParent(&child.transform());
+             EXPECT_EQ(parent.transform().parent(), nullptr);
+         }},
+        {"A Transform cannot be destroyed on its own",
+         [&] {
+             Destroy(&child.transform());
+             engine.Frame();
+             EXPECT_TRUE(child.IsAlive());
+         }},
+        {"Time scale must be", [&] { Time::SetTimeScale(-1); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        {
+            LogCapture log;
+            ExpectPreconditionFailures expected;
+            row.call();
+            EXPECT_EQ(expected.count(), 1);
+            EXPECT_EQ(log.Count(LogLevel::Error, row.line), 1u);
+        }
+        if constexpr (Debug::kAssertionsOn) {
+            EXPECT_DEATH(row.call(), "precondition failed");
+        }
+    }
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
