@@ -13,6 +13,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/object.h"
 #include "platform/object/type_info.h"
+#include "platform/run/engine_owned.h"
 
 namespace singleton_detail {
 
@@ -54,8 +55,10 @@ protected:
     virtual void OnDestroyed() {}
 
 private:
-    static platform::Ref<T>& Registered() {
-        static platform::Ref<T> instance;
-        return instance;
-    }
+    // The run's registered component: the engine owns the registration, so a new engine starts
+    // with none.
+    struct Registration {
+        platform::Ref<T> instance;
+    };
+    static platform::Ref<T>& Registered() { return platform::EngineOwned<Registration>().instance; }
 };

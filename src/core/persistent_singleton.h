@@ -8,6 +8,7 @@
 #include "core/generic_mb_singletone.h"
 #include "core/sdk_logger.h"
 #include "platform/object/scene_manager.h"
+#include "platform/run/engine_owned.h"
 
 template <class T>
 class PersistentSingleton : public platform::Component {
@@ -45,8 +46,9 @@ protected:
     virtual void OnStart() {}
 
 private:
-    static platform::Ref<T>& Registered() {
-        static platform::Ref<T> instance;
-        return instance;
-    }
+    // Owned by the running engine, like the scene singletons' registration.
+    struct Registration {
+        platform::Ref<T> instance;
+    };
+    static platform::Ref<T>& Registered() { return platform::EngineOwned<Registration>().instance; }
 };

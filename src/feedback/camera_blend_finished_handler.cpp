@@ -3,12 +3,19 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
+#include "platform/run/engine_owned.h"
 
 VANTOR_REGISTER_COMPONENT(CameraBlendFinishedHandler) {}
 
+namespace {
+// Shared by every handler, created once per run.
+struct BlendFinished {
+    platform::Event<> event;
+};
+}  // namespace
+
 platform::Event<>& CameraBlendFinishedHandler::OnBlendFinished() {
-    static platform::Event<> event;
-    return event;
+    return platform::EngineOwned<BlendFinished>().event;
 }
 
 void CameraBlendFinishedHandler::Start() {

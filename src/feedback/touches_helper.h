@@ -1,4 +1,5 @@
-// TouchesHelper: a snapshot of the platform's current touches as a new list, also kept in _touches.
+// TouchesHelper: a snapshot of the platform's current touches as a new list, also kept in _touches
+// (the run's last snapshot).
 #pragma once
 
 #include <vector>
@@ -7,6 +8,6 @@
 
 class TouchesHelper {
 public:
-    static std::vector<platform::Touch> _touches;
+    static std::vector<platform::Touch>& _touches();
     static std::vector<platform::Touch> GetTouches();
 };

@@ -39,7 +39,7 @@ TEST_F(VisualHelpersTest, TouchSnapshotsAndTheInspectorEvent) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0].position, second[0].position);
-    EXPECT_NE(&first, &TouchesHelper::_touches);
+    EXPECT_NE(&first, &TouchesHelper::_touches());
 
     auto& inspector = scene().CreateGameObject("Button").AddComponent<OmbrixInvokeEventFromInspector>();
     int raised = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/log/debug.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 namespace {
@@ -10,16 +11,25 @@ namespace {
 struct DeviceState {
     std::string identifier = "com.quilbo.vantor";
     std::string productName = "Vantor";
-    int targetFrameRate = 60;
-    std::string lastOpenedURL;
     bool headless = true;
     std::optional<SystemLanguage> localeLanguage;
     std::optional<SystemLanguage> languageOverride;
 };
 
+// The device as the process finds it and as the launch sets it up (before any engine starts).
 DeviceState& State() {
     static DeviceState state;
     return state;
+}
+
+// What the game asked of the device in this run.
+struct DeviceRun {
+    int targetFrameRate = 60;
+    std::string lastOpenedURL;
+};
+
+DeviceRun& Run() {
+    return EngineOwned<DeviceRun>();
 }
 
 // The environment's locale (LC_ALL over LC_MESSAGES over LANG), else the first preferred locale
@@ -69,10 +79,10 @@ void Device::OverrideSystemLanguage(std::optional<SystemLanguage> language) {
 }
 
 int Device::targetFrameRate() {
-    return State().targetFrameRate;
+    return Run().targetFrameRate;
 }
 void Device::SetTargetFrameRate(int framesPerSecond) {
-    State().targetFrameRate = framesPerSecond;
+    Run().targetFrameRate = framesPerSecond;
 }
 
 bool Device::OpenURL(std::string_view url) {
@@ -80,12 +90,12 @@ bool Device::OpenURL(std::string_view url) {
         Debug::LogError("Refusing to open a link that is not http(s): " + std::string(url));
         return false;
     }
-    State().lastOpenedURL = std::string(url);
+    Run().lastOpenedURL = std::string(url);
     if (State().headless) {
         Debug::Log("Headless: link not opened: " + std::string(url));
         return true;
     }
-    if (SDL_OpenURL(State().lastOpenedURL.c_str()) != 0) {
+    if (SDL_OpenURL(Run().lastOpenedURL.c_str()) != 0) {
         Debug::LogError(std::string("Could not open the link: ") + SDL_GetError());
         return false;
     }
@@ -93,7 +103,7 @@ bool Device::OpenURL(std::string_view url) {
 }
 
 const std::string& Device::lastOpenedURL() {
-    return State().lastOpenedURL;
+    return Run().lastOpenedURL;
 }
 void Device::SetHeadless(bool headless) {
     State().headless = headless;

@@ -1,11 +1,17 @@
 #include "platform/object/object.h"
 
+#include "platform/run/engine_owned.h"
+
 namespace platform {
 namespace {
+// Ids count from 1 in each run, so a seed that draws from them (particles) replays in any engine.
+struct InstanceIds {
+    int last = 0;
+};
 int NextInstanceId() {
-    static int next = 0;
-    return ++next;
+    return ++EngineOwned<InstanceIds>().last;
 }
+// Objects alive in this process, whichever engine made them: the leak checks count across engines.
 std::size_t g_liveObjects = 0;
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform::SpritePictures {
 namespace {
@@ -13,8 +14,7 @@ struct Registered {
 };
 
 Registered& Current() {
-    static Registered registered;
-    return registered;
+    return EngineOwned<Registered>();
 }
 }  // namespace
 

@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The process's resource root and a cache of the files parsed under it (read-only data): both
+// outlive engines, since programs and tests choose the root before an engine starts.
 struct ResourceState {
     std::optional<fs::path> root;  // canonical, set on first use
     std::map<std::string, nlohmann::json, std::less<>> json;

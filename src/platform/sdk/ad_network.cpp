@@ -27,6 +27,7 @@ constexpr std::array kCalls = {AdNetworkCall::LoadPlugins,      AdNetworkCall::R
 constexpr const char* kSection = "ads";
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
+// Set from the command line before an engine starts; every engine of the process reads them.
 AdsLaunchOverrides& LaunchOverrides() {
     static AdsLaunchOverrides overrides;
     return overrides;

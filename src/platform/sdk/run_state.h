@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/object/scene_manager.h"
+#include "platform/run/engine_owned.h"
 
 namespace platform {
 
@@ -24,14 +25,15 @@ public:
     void Update() override {
         if constexpr (requires(T & state) { T::Tick(state); }) T::Tick(*Storage());
     }
-    static std::optional<T>& Storage() {
-        static std::optional<T> state;
-        return state;
-    }
-    static bool& Alive() {
-        static bool alive = false;
-        return alive;
-    }
+    static std::optional<T>& Storage() { return EngineOwned<Slot>().state; }
+    static bool& Alive() { return EngineOwned<Slot>().alive; }
+
+private:
+    // Kept by the running engine; alive while the persistent scene that started it lasts.
+    struct Slot {
+        std::optional<T> state;
+        bool alive = false;
+    };
 };
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 namespace platform {
 namespace {
 
+// Set from the command line before an engine starts; every engine of the process reads them.
 SdkOverrides& Stored() {
     static SdkOverrides overrides;
     return overrides;

@@ -18,11 +18,12 @@ namespace {
 enum class UiPart : std::uint8_t { None, Rect, Graphic, Group, Handler, Canvas };
 
 // What a component is to the hit test, by its dynamic type. Types are few and fixed, so they are
-// classified once (dynamic_cast is what made hit-testing a large canvas slow) and looked up after.
+// classified once (dynamic_cast is what made hit-testing a large canvas slow) and looked up after:
+// a process-wide cache of what the types are, the same for every engine.
 UiPart PartOf(const Component& component) {
-    static std::vector<std::pair<const std::type_info*, UiPart>> known;
+    static std::vector<std::pair<const std::type_info*, UiPart>> partCache;
     const std::type_info* type = &typeid(component);
-    for (const auto& [seen, part] : known) {
+    for (const auto& [seen, part] : partCache) {
         if (seen == type) return part;
     }
     UiPart part = UiPart::None;
@@ -36,7 +37,7 @@ UiPart PartOf(const Component& component) {
         part = UiPart::Handler;
     else if (dynamic_cast<const Canvas*>(&component))
         part = UiPart::Canvas;
-    known.emplace_back(type, part);
+    partCache.emplace_back(type, part);
     return part;
 }
 
