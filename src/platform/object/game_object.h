@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/object/component.h"
@@ -15,6 +17,19 @@
 namespace platform {
 
 class Scene;
+
+namespace detail {
+// The component as a T, or null. A component of a final type is exactly of that type, so comparing
+// the dynamic type answers as the cast would, for much less than the cast's walk of the hierarchy
+// (component lookups run many times every frame).
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -47,7 +62,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : _components) {
             if (!component->_destroyed)
-                if (auto* cast = dynamic_cast<T*>(component.get())) return cast;
+                if (auto* cast = detail::ComponentAs<T>(component.get())) return cast;
         }
         return nullptr;
     }
@@ -55,7 +70,7 @@ public:
     void GetComponents(std::vector<T*>& result) const {
         for (const auto& component : _components) {
             if (!component->_destroyed)
-                if (auto* cast = dynamic_cast<T*>(component.get())) result.push_back(cast);
+                if (auto* cast = detail::ComponentAs<T>(component.get())) result.push_back(cast);
         }
     }
     // Self first, then children depth-first; inactive objects are skipped unless asked.
