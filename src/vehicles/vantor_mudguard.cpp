@@ -1,5 +1,6 @@
 #include "vehicles/vantor_mudguard.h"
 
+#include "platform/app/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/reflect/registry.h"
 #include "vehicles/vantor_controller.h"
@@ -15,7 +16,8 @@ void VantorMudguard::Start() {
 }
 
 void VantorMudguard::Update() {
-    if (!Car) return;
+    // A mesh with nothing under it: only ever seen.
+    if (!Car || !platform::Engine::Presented()) return;
     transform().SetLocalRotation(_originalRotation *
                                  platform::math::AngleAxis(Car->CurrentSteerAngle(), platform::math::Up()));
 }
