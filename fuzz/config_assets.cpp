@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            platform::CollisionMesh>(*json);
     platform::NavMeshBuildSettings::FromJson(*json);
     platform::LayerMask::LoadNames(*json);
-    platform::LayerMask::ResetNames();
     if (const nlohmann::json* shipped = platform::Resources::LoadJson("settings/layers"))
         platform::LayerMask::LoadNames(*shipped);
     return 0;

@@ -64,6 +64,7 @@ void LayerMask::LoadNames(const nlohmann::json& settings) {
         Debug::LogError("Layer settings need a \"layers\" object of name to number");
         return;
     }
+    names = LayerNames().names;  // a load replaces whatever an earlier one set
     for (const auto& [name, number] : layers->items()) {
         if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= 32) {
             Debug::LogError("Layer '" + name + "' needs a number from 0 to 31");

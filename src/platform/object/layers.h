@@ -1,5 +1,6 @@
 // Named layers (0..31) and layer masks. Names come from resources/settings/layers.json
-// ("layers": {"Map": 8, ...}); the engine's built-in names are there before anything loads.
+// ("layers": {"Map": 8, ...}); the engine's built-in names are there before anything loads, and each
+// load starts again from them.
 #pragma once
 
 #include <initializer_list>

@@ -39,6 +39,14 @@ TEST_F(WorldSettingsTest, ShippedSettingsNameTheGameLayers) {
     EXPECT_EQ(LayerMask::NameToLayer("Ramps"), 9);
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
     EXPECT_TRUE(LayerCollisionMatrix::Load().Collides(0, 8));
+    // A later load replaces the names an earlier one set, from the built-in ones.
+    LayerMask::LoadNames(nlohmann::json::parse(R"({"layers": {"Sky": 8, "Decals": 20}})"));
+    EXPECT_EQ(LayerMask::NameToLayer("Sky"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Props"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+    LayerMask::LoadNames(nlohmann::json::parse(R"({"layers": {"Map": 8}})"));
+    EXPECT_EQ(LayerMask::NameToLayer("Decals"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("Map"), 8);
 }
 
 TEST_F(WorldSettingsTest, DebugLinesCoverCollidersTriggersContactsWheelsAndTheNavMesh) {
