@@ -22,7 +22,9 @@ namespace {
 
 using namespace platform;
 
-constexpr int kWarmUpFrames = 600;
+// 30 s of game time: the crowd has reached the zone and met its contacts (a car pair touching for
+// the first time grows the physics pools), so the measured frames are warm.
+constexpr int kWarmUpFrames = 1500;
 constexpr float kSpacing = 9.0f;
 
 struct BotArena {
