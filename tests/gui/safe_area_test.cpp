@@ -39,6 +39,13 @@ TEST_F(SafeAreaTest, EveryButtonOfTheGuiLiesAboveTheBanner) {
     }
 }
 
+TEST_F(SafeAreaTest, TheResultFiguresShareTheResultWindowsSpace) {
+    // The level, score and best lines are laid over the win and lose cards: in another space
+    // they would sit a half banner lower and run into the cards' titles and reward line.
+    EXPECT_EQ(ScreenRectOf("Canvas/ResultInfo"), ScreenRectOf("Canvas/WinWindow"));
+    EXPECT_EQ(ScreenRectOf("Canvas/ResultInfo"), ScreenRectOf("Canvas/LoseWindow"));
+}
+
 TEST_F(SafeAreaTest, WindowsTakeTheWholeScreenOnceTheBannerIsGone) {
     const platform::Rect whole = Ui("Canvas").GetComponent<platform::Canvas>()->RootSpace().ScreenRect();
     EXPECT_NEAR(ScreenRectOf("Canvas/SettingsWindow").y, BannerTop(), 0.5f);
