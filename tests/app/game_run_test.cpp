@@ -173,8 +173,8 @@ TEST_F(GameRunTest, TheRewardsCohortPlayedDayByDayOpensEveryWindowAndTheStoreAgr
     constexpr int kLevelsPerLaunch = 5;
 #endif
     std::map<std::string, int> openings;
-    int bought = 0;
-    int worn = 0;
+    [[maybe_unused]] int bought = 0;  // checked only by the full-length run below
+    [[maybe_unused]] int worn = 0;
     for (int launch = 0; launch < kLaunches; ++launch) {
         SCOPED_TRACE(launch);
         RunResult run = Run("--headless --autoplay --remote-cohort rewards --remote-delay 0 --levels " +

@@ -56,7 +56,7 @@ TEST_F(AlphaScreenshotWindowTest, CameraIsRenderedAtItsScaledSizeOnATransparentO
     EXPECT_EQ(At(transparent, 0, 0)[3], 0) << "nothing drawn at the corner: transparent";
     EXPECT_EQ(At(transparent, 40, 30)[3], 255) << "the box in the middle is opaque";
     EXPECT_GT(At(transparent, 40, 30)[0], At(transparent, 40, 30)[2]) << "and orange";
-    EXPECT_EQ(camera->backgroundColor, Color(0.2f, 0.4f, 0.8f, 1)) << "the camera is left as it was";
+    EXPECT_EQ(camera->backgroundColor, (Color{0.2f, 0.4f, 0.8f, 1})) << "the camera is left as it was";
 
     tool->AlphaBackground = false;
     Texture2D opaque = tool->Screenshot();

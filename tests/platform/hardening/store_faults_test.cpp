@@ -200,7 +200,7 @@ protected:
         keys.insert(after.values.begin(), after.values.end());
         bool allNew = true;
         for (const auto& [key, unused] : keys) {
-            const auto value = [&key](const StoreProbe& probe) {
+            const auto value = [&key = key](const StoreProbe& probe) {
                 return probe.Has(key) ? probe.values.at(key) : std::string("(none)");
             };
             EXPECT_TRUE(value(stored) == value(before) || value(stored) == value(after))
