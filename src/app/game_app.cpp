@@ -198,6 +198,12 @@ int RunGame(const LaunchOptions& given) {
     // Replays do too, so the window shows the recorded run step for step.
     engineOptions.steppedClock = !options.screenshot.empty() || !options.shots.empty() || replay.has_value();
     platform::Engine engine(engineOptions);
+    // The window was opened first (it decides whether the engine is headless) but must close while
+    // the engine still runs: it detaches itself from the engine as it closes.
+    struct CloseWindowFirst {
+        std::unique_ptr<WindowSession>& window;
+        ~CloseWindowFirst() { window.reset(); }
+    } closeWindowFirst{window};
     if (!engine.startError().empty()) {
         platform::Debug::LogError("Not starting: " + engine.startError());
         return 1;
