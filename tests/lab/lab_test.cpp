@@ -18,19 +18,13 @@
 #include "lab/lab_runner.h"
 #include "lab/lab_slurm.h"
 #include "platform/device/child_process.h"
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 using platform::ChildEnd;
 using platform::ChildProcess;
 
 namespace {
-
-std::string ReadWhole(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class LabTest : public ::testing::Test {
 protected:
@@ -126,18 +120,18 @@ TEST_F(LabTest, ALabPlaysEverySessionAndReportsEachCohortPerLevel) {
     ASSERT_TRUE(end.succeeded()) << end.Describe() << "\n" << output;
     for (const char* id :
          {"control-skilled-0", "control-skilled-1", "variant_a-skilled-0", "variant_a-skilled-1"})
-        EXPECT_EQ(ReadWhole(dir / "sessions" / id / "end"), "exit 0\n") << id;
+        EXPECT_EQ(FileText(dir / "sessions" / id / "end"), "exit 0\n") << id;
     // The two cohorts were played as themselves, on the same seeds.
     EXPECT_NE(
-        ReadWhole(dir / "sessions/variant_a-skilled-1/data/analytics.jsonl").find("PlayerCohort:variant_a"),
+        FileText(dir / "sessions/variant_a-skilled-1/data/analytics.jsonl").find("PlayerCohort:variant_a"),
         std::string::npos);
-    const std::string summary = ReadWhole(dir / "summary.csv");
+    const std::string summary = FileText(dir / "summary.csv");
     EXPECT_NE(summary.find("winRate,control,skilled,1,2,"), std::string::npos) << summary;
     EXPECT_NE(summary.find("winRate,variant_a,skilled,1,2,"), std::string::npos) << summary;
     EXPECT_NE(summary.find("interstitials,control,skilled,,2,"), std::string::npos) << summary;
     EXPECT_TRUE(fs::exists(dir / "figures/seconds.csv"));
     // One chart per per-level figure, each with a series and its points per cohort, and no outside source.
-    const std::string page = ReadWhole(dir / "report.html");
+    const std::string page = FileText(dir / "report.html");
     const std::regex chart("<figure class=\"chart\"");
     EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), chart), std::sregex_iterator()),
               9);
@@ -168,9 +162,9 @@ TEST_F(LabTest, BadInputIsRefusedAndNothingWrittenIsLost) {
     for (const Case& each : cases) EXPECT_EQ(Vantor(each.args).code, 2) << each.why;
 
     ASSERT_TRUE(SmallLab(dir, nullptr, "control").succeeded());
-    const std::string plan = ReadWhole(dir / "lab.json");
+    const std::string plan = FileText(dir / "lab.json");
     EXPECT_EQ(SmallLab(dir, nullptr, "variant_b").code, 2) << "a folder that holds another lab";
-    EXPECT_EQ(ReadWhole(dir / "lab.json"), plan);
+    EXPECT_EQ(FileText(dir / "lab.json"), plan);
     EXPECT_TRUE(fs::exists(dir / "sessions/control-skilled-0/levels.jsonl"));
 
     // A killed session and a session that never ended are named, left out, and fail the merge.
@@ -181,7 +175,7 @@ TEST_F(LabTest, BadInputIsRefusedAndNothingWrittenIsLost) {
     EXPECT_EQ(merged.code, 1);
     EXPECT_NE(output.find("control-skilled-0: signal 9"), std::string::npos) << output;
     EXPECT_NE(output.find("control-skilled-1: missing"), std::string::npos) << output;
-    EXPECT_NE(ReadWhole(dir / "report.html").find("Left out of the figures"), std::string::npos);
+    EXPECT_NE(FileText(dir / "report.html").find("Left out of the figures"), std::string::npos);
 }
 
 // A Slurm array task plays only its share, and of it only what has not ended well.
@@ -192,7 +186,7 @@ TEST_F(LabTest, AnArrayTaskPlaysItsShareOfTheSessionsNotYetEndedWell) {
     for (const char* id : {"control-skilled-0", "control-skilled-1"})
         fs::remove(dir / "sessions" / id / "end");
     EXPECT_EQ(Vantor({"lab", "task", dir.string(), "1", "--tasks", "2", "--jobs", "2"}).code, 0);
-    EXPECT_EQ(ReadWhole(dir / "sessions/control-skilled-1/end"), "exit 0\n");
+    EXPECT_EQ(FileText(dir / "sessions/control-skilled-1/end"), "exit 0\n");
     EXPECT_FALSE(fs::exists(dir / "sessions/control-skilled-0/end")) << "task 0's session";
     EXPECT_EQ(fs::last_write_time(dir / "sessions/variant_a-skilled-1/levels.jsonl"), kept);
     EXPECT_EQ(Vantor({"lab", "task", dir.string(), "2", "--tasks", "2"}).code, 2);
@@ -207,10 +201,10 @@ TEST_F(LabTest, AReplayPlaysTheRecordedInputAgainByteForByte) {
         Vantor({"--headless", "--replay", (session / "recording.json").string(), "--data-dir",
                 (_root / "replay-data").string(), "--report", lines.string()});
     ASSERT_TRUE(replayed.succeeded()) << replayed.Describe();
-    EXPECT_EQ(ReadWhole(lines), ReadWhole(session / "levels.jsonl"));
+    EXPECT_EQ(FileText(lines), FileText(session / "levels.jsonl"));
 
     // Without its pointer events the same options play nothing: the presses came from the recording.
-    nlohmann::json recording = nlohmann::json::parse(ReadWhole(session / "recording.json"));
+    nlohmann::json recording = nlohmann::json::parse(FileText(session / "recording.json"));
     ASSERT_FALSE(recording["events"].empty());
     recording["events"] = nlohmann::json::array();
     std::ofstream(_root / "silent.json") << recording.dump();

@@ -9,19 +9,13 @@
 #include <unistd.h>
 
 #include "platform/device/child_process.h"
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 using platform::ChildEnd;
 using platform::ChildProcess;
 
 namespace {
-
-std::string ReadWhole(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ReplayWindowTest, AHeadlessRecordingReplaysInTheWindowByteForByte) {
     const std::string binary = (ChildProcess::Self().parent_path() / "vantor").string();
@@ -46,9 +40,9 @@ TEST(ReplayWindowTest, AHeadlessRecordingReplaysInTheWindowByteForByte) {
         root / "replayed.out", root / "replayed.err", error);
     ASSERT_TRUE(pid) << error;
     const auto replayed = ChildProcess::WaitAny();
-    ASSERT_TRUE(replayed && replayed->succeeded()) << ReadWhole(root / "replayed.err");
-    EXPECT_NE(ReadWhole(root / "replayed.err").find("Window open"), std::string::npos) << "no window";
-    EXPECT_EQ(ReadWhole(root / "replayed.jsonl"), ReadWhole(root / "recorded.jsonl"));
+    ASSERT_TRUE(replayed && replayed->succeeded()) << FileText(root / "replayed.err");
+    EXPECT_NE(FileText(root / "replayed.err").find("Window open"), std::string::npos) << "no window";
+    EXPECT_EQ(FileText(root / "replayed.jsonl"), FileText(root / "recorded.jsonl"));
     fs::remove_all(root);
 }
 
